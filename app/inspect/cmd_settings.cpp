@@ -1,0 +1,7 @@
+#include "app/inspect/commands.h"
+
+namespace korvane::inspect {
+
+int RunSettings(const Args&) { return Fail("not built yet"); }
+
+}  // namespace korvane::inspect

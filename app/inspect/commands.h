@@ -1,0 +1,25 @@
+// The sub-commands of korvane-inspect. Each takes the words after its name,
+// prints its result on stdout and returns the exit status; errors go to
+// stderr with status 1. Each handles --help itself.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace korvane::inspect {
+
+using Args = std::vector<std::string>;
+
+int RunPlaylist(const Args& args);
+int RunWritePlaylist(const Args& args);
+int RunText(const Args& args);
+int RunSettings(const Args& args);
+int RunRoot(const Args& args);
+
+// Prints "korvane-inspect: <message>" on stderr and returns 1.
+int Fail(const std::string& message);
+
+// True when `args` holds "--help" or "-h".
+bool WantsHelp(const Args& args);
+
+}  // namespace korvane::inspect
