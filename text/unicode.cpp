@@ -98,6 +98,38 @@ std::u16string Utf8ToUtf16(std::string_view bytes) {
   return out;
 }
 
+std::u16string FileNameToUtf16(std::string_view bytes) {
+  std::u16string out;
+  out.reserve(bytes.size());
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    const std::size_t start = i;
+    char32_t cp;
+    if (DecodeUtf8At(bytes, i, cp))
+      AppendCodePoint(out, cp);
+    else
+      out.push_back(static_cast<char16_t>(0xDC00 + static_cast<unsigned char>(bytes[start])));
+  }
+  return out;
+}
+
+std::string Utf16ToFileName(std::u16string_view units) {
+  std::string out;
+  out.reserve(units.size());
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < units.size(); ++i) {
+    const char16_t u = units[i];
+    const bool pairedLow = i > 0 && units[i - 1] >= 0xD800 && units[i - 1] <= 0xDBFF;
+    if (u >= 0xDC80 && u <= 0xDCFF && !pairedLow) {
+      out += Utf16ToUtf8(units.substr(start, i - start));
+      out.push_back(static_cast<char>(u - 0xDC00));
+      start = i + 1;
+    }
+  }
+  out += Utf16ToUtf8(units.substr(start));
+  return out;
+}
+
 std::u16string Windows1252ToUtf16(std::string_view bytes) {
   std::u16string out;
   out.reserve(bytes.size());

@@ -31,7 +31,14 @@ std::u16string WideToUtf16(std::wstring_view wide);
 // Appends the UTF-16 form of one code point (U+FFFD for invalid ones).
 void AppendCodePoint(std::u16string& out, char32_t cp);
 
-// Convenience for literals and file names.
+// File names on Linux are bytes, not always UTF-8. These two keep every name
+// intact: a byte that is not part of valid UTF-8 becomes the lone surrogate
+// U+DC80..U+DCFF and turns back into that byte, so a listed name can always
+// be opened again.
+std::u16string FileNameToUtf16(std::string_view bytes);
+std::string Utf16ToFileName(std::u16string_view units);
+
+// Convenience for literals.
 inline std::u16string U16(std::string_view utf8) { return Utf8ToUtf16(utf8); }
 inline std::string U8(std::u16string_view units) { return Utf16ToUtf8(units); }
 

@@ -1,7 +1,72 @@
+// korvane-inspect text N [--lang fr|en]: prints text N as Korvane shows it.
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
+
 #include "app/inspect/commands.h"
+#include "shell/texts.h"
+#include "text/unicode.h"
 
 namespace korvane::inspect {
+namespace {
 
-int RunText(const Args&) { return Fail("not built yet"); }
+constexpr const char* Usage =
+    "usage: korvane-inspect text N [--lang fr|en]\n"
+    "\n"
+    "Prints resource text N (its French number) in UTF-8: the French text with\n"
+    "--lang fr, the English one (number N + 500) with --lang en, the default.\n";
+
+std::optional<std::uint32_t> ParseNumber(std::string_view word) {
+  std::uint32_t value = 0;
+  const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+  if (word.empty() || error != std::errc() || end != word.data() + word.size()) return std::nullopt;
+  return value;
+}
+
+std::optional<std::int32_t> ParseLanguage(std::string_view word) {
+  if (word == "fr") return shell::FrenchOffset;
+  if (word == "en") return shell::EnglishOffset;
+  return std::nullopt;
+}
+
+}  // namespace
+
+int RunText(const Args& args) {
+  if (WantsHelp(args)) {
+    std::fputs(Usage, stdout);
+    return 0;
+  }
+  std::optional<std::uint32_t> number;
+  std::int32_t offset = shell::EnglishOffset;
+  std::string_view language = "en";
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& word = args[i];
+    if (word == "--lang") {
+      if (i + 1 == args.size()) return Fail("--lang needs fr or en");
+      language = args[++i];
+      const auto chosen = ParseLanguage(language);
+      if (!chosen) return Fail("unknown language '" + std::string(language) + "' (fr or en)");
+      offset = *chosen;
+    } else if (!number) {
+      number = ParseNumber(word);
+      if (!number) return Fail("not a text number: '" + word + "'");
+    } else {
+      return Fail("unexpected argument '" + word + "'");
+    }
+  }
+  if (!number) return Fail("missing text number (see text --help)");
+
+  shell::Texts texts;
+  texts.LanguageOffset = offset;
+  const char16_t* found = texts.LoadText(*number);
+  if (found == nullptr) return Fail("no text " + std::to_string(*number) + " in '" + std::string(language) + "'");
+  const std::string utf8 = text::Utf16ToUtf8(found);
+  std::fwrite(utf8.data(), 1, utf8.size(), stdout);
+  std::fputc('\n', stdout);
+  return 0;
+}
 
 }  // namespace korvane::inspect

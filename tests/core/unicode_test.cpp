@@ -57,3 +57,16 @@ TEST(Unicode, InvalidUtf8LineReadsAsWindows1252) {
 
 }  // namespace
 }  // namespace korvane::text
+
+namespace korvane::text {
+namespace {
+
+TEST(Unicode, FileNamesThatAreNotUtf8SurviveTheRoundTrip) {
+  for (std::string name : {"plain.mp3", "\xC3\xA9t\xC3\xA9.mp3", "\xE9t\xE9.mp3", "a\xFF\xFE", "\xF0\x9F\x8E\xB5"}) {
+    EXPECT_EQ(Utf16ToFileName(FileNameToUtf16(name)), name);
+  }
+  EXPECT_EQ(FileNameToUtf16("\xE9"), std::u16string(1, char16_t{0xDCE9}));
+}
+
+}  // namespace
+}  // namespace korvane::text

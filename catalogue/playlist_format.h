@@ -1,0 +1,63 @@
+// The playlist dialect: a small line-oriented ASX that the writer emits and
+// the reader recognises by the first characters of each line. Both sides take
+// their line forms from here so that they cannot drift apart.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace korvane::catalogue::playlist {
+
+// A line with one value: the text before it and the text after it. The
+// blanks around "=" and before "/>" are part of the format.
+struct LineForm {
+  std::string_view before;
+  std::string_view after;
+};
+
+inline constexpr std::string_view kAsxHeader = "<Asx Version = \"3.0\" >\n";
+inline constexpr LineForm kZldPath{"<Param Name = \"ZLDPath\" Value = \"", "\" />\n"};
+inline constexpr LineForm kName{"<Param Name = \"Name\" Value = \"", "\" />\n"};
+inline constexpr std::string_view kPlaylistAttribute = "<Param Name = \"PlaylistAttribute\" Value = \"0\" />\n";
+inline constexpr std::string_view kAllowShuffle = "<Param Name = \"AllowShuffle\" Value = \"yes\" />\n";
+inline constexpr std::string_view kMarker = "<Param Name = \"Korvane\" />\n";
+inline constexpr std::string_view kEntryOpen = "<Entry>\n";
+inline constexpr LineForm kTitle{"<Title>", "</Title>\n"};
+inline constexpr LineForm kAuthor{"<Author>", "</Author>\n"};
+inline constexpr LineForm kRef{"<Ref href = \"", "\"/>\n"};
+inline constexpr LineForm kDuration{"<Duration value = \"", "\"/>\n"};
+inline constexpr std::string_view kEntryClose = "</Entry>\n";
+inline constexpr std::string_view kFooter = "</Asx>";
+
+// Prefixes by which the reader recognises lines, at the very first character
+// and in this letter case only.
+inline constexpr std::u16string_view kAsxPrefix = u"<Asx Version";
+inline constexpr std::u16string_view kParamPrefix = u"<Param Name";
+inline constexpr std::u16string_view kEntryPrefix = u"<Entry";
+inline constexpr std::u16string_view kEntryEndPrefix = u"</Entry";
+inline constexpr std::u16string_view kZldPathName = u"\"ZLDPath\"";
+inline constexpr std::u16string_view kNameName = u"\"Name\"";
+inline constexpr std::u16string_view kMarkerName = u"\"Korvane\"";
+
+// Makes a value safe inside a line: "&", "<", ">" and '"' become entities
+// and control characters (line breaks included) become blanks, so that no
+// title or file name can add lines or break the XML that players read.
+std::u16string EscapeValue(std::u16string_view value);
+
+// Turns the five named entities and numeric ones back into characters;
+// anything that is not a well-formed entity stays as written.
+std::u16string UnescapeValue(std::u16string_view value);
+
+// "%02d:%02d:%02d.%03d" of whole seconds (the milliseconds are always 000).
+std::string FormatAsxDuration(std::uint32_t seconds);
+
+// Reads "%u:%u:%u.%u" from the left into milliseconds, in 32-bit arithmetic;
+// numbers not read count as 0, so "1:2:3" is 3723000 and "3:25" is 3h25m.
+std::uint32_t ParseAsxDuration(std::u16string_view text);
+
+// True when an entry's Ref line with this path stays within one line piece
+// once escaped, so that the reader can take the whole path back.
+bool HrefFitsLine(std::u16string_view href);
+
+}  // namespace korvane::catalogue::playlist

@@ -1,0 +1,155 @@
+#include "catalogue/playlist_reader.h"
+
+#include <cassert>
+
+#include "catalogue/playlist_format.h"
+#include "text/unicode.h"
+
+namespace korvane::catalogue {
+namespace {
+
+using std::u16string_view;
+constexpr auto npos = u16string_view::npos;
+
+bool StartsWith(u16string_view line, u16string_view prefix) { return line.substr(0, prefix.size()) == prefix; }
+
+// The quoted value of a parameter line: after the first quote that follows
+// the first "Value", up to the next quote. False when a delimiter is missing.
+bool ParameterValue(u16string_view line, std::u16string& value) {
+  const auto key = line.find(u"Value");
+  if (key == npos) return false;
+  const auto open = line.find(u'"', key);
+  if (open == npos) return false;
+  const auto close = line.find(u'"', open + 1);
+  if (close == npos) return false;
+  value = playlist::UnescapeValue(line.substr(open + 1, close - open - 1));
+  return true;
+}
+
+// Text after the first ">" up to the first "</" after it.
+bool ElementText(u16string_view line, std::u16string& value) {
+  const auto open = line.find(u'>');
+  if (open == npos) return false;
+  const auto close = line.find(u"</", open + 1);
+  if (close == npos) return false;
+  value = playlist::UnescapeValue(line.substr(open + 1, close - open - 1));
+  return true;
+}
+
+// Text between the first double quote and the next one.
+bool QuotedText(u16string_view line, std::u16string& value) {
+  const auto open = line.find(u'"');
+  if (open == npos) return false;
+  const auto close = line.find(u'"', open + 1);
+  if (close == npos) return false;
+  value = playlist::UnescapeValue(line.substr(open + 1, close - open - 1));
+  return true;
+}
+
+// A handset path "\Card\rest\of\path" becomes "<root>/rest/of/path".
+std::u16string LocalHref(std::u16string href, u16string_view root) {
+  if (href.empty() || href[0] != u'\\') return href;
+  std::u16string local;
+  if (!root.empty()) {
+    const auto second = href.find(u'\\', 1);
+    local = root;
+    if (second != npos) local += href.substr(second);
+  } else {
+    local = href;
+  }
+  for (auto& c : local)
+    if (c == u'\\') c = u'/';
+  return local;
+}
+
+}  // namespace
+
+PlaylistReader::PlaylistReader(Catalogue& catalogue, std::u16string_view storageRoot)
+    : catalogue_(catalogue), storageRoot_(storageRoot) {
+  line_.reserve(LinePieceChars);
+}
+
+bool PlaylistReader::ReadLine() { return lines_.Next(line_); }
+
+bool PlaylistReader::OpenPlaylist(std::u16string_view path) {
+  line_.clear();
+  if (!lines_.Open(text::Utf16ToFileName(path))) return false;
+  if (ReadLine() && StartsWith(line_, playlist::kAsxPrefix)) return true;
+  lines_.Close();
+  return false;
+}
+
+int PlaylistReader::ReadAlbumParameters(std::u16string_view path, int row) {
+  assert(row >= 0 && row < MaxAlbums);
+  AlbumRecord& album = catalogue_.Albums[row];
+  ReadLine();
+  album.SourceFolder.Clear();
+  std::u16string value;
+  while (StartsWith(line_, playlist::kParamPrefix) && !AtEnd()) {
+    if (line_.find(playlist::kZldPathName) != npos && ParameterValue(line_, value)) album.SourceFolder.Assign(value);
+    if (line_.find(playlist::kNameName) != npos && ParameterValue(line_, value)) {
+      if (!album.PlaylistPath.AssignWhole(path)) return -1;
+      album.DisplayName.Assign(value);
+      album.TreeItem = 0;
+      album.Marked = 0;
+      return row;
+    }
+    ReadLine();
+  }
+  return -1;
+}
+
+void PlaylistReader::ReadMarker(int row) {
+  ReadLine();
+  while (StartsWith(line_, playlist::kParamPrefix) && !AtEnd()) {
+    if (line_.find(playlist::kMarkerName) != npos) {
+      catalogue_.Albums[row].Marked = 1;
+      return;
+    }
+    ReadLine();
+  }
+}
+
+bool PlaylistReader::TakeField(TrackRecord& track) {
+  std::u16string value;
+  if (StartsWith(line_, u"<Aut")) {
+    if (!ElementText(line_, value)) return false;
+    track.Author.Assign(value);
+  } else if (StartsWith(line_, u"<Tit")) {
+    if (!ElementText(line_, value)) return false;
+    track.Title.Assign(value);
+  } else if (StartsWith(line_, u"<Dur")) {
+    if (!QuotedText(line_, value)) return false;
+    track.Duration = playlist::ParseAsxDuration(value) / 1000;
+  } else if (StartsWith(line_, u"<Ref")) {
+    if (!QuotedText(line_, value)) return false;
+    // A path is never cut: one that does not fit leaves the entry out.
+    hrefTooLong_ = !track.Href.AssignWhole(LocalHref(std::move(value), storageRoot_));
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool PlaylistReader::ReadEntry(int row) {
+  if (AtEnd()) return false;
+  while (!StartsWith(line_, playlist::kEntryPrefix) && !AtEnd()) ReadLine();
+  if (AtEnd()) return false;
+  TrackRecord& track = BeginTrackRow(catalogue_, row);
+  if (StartsWith(line_, playlist::kEntryEndPrefix)) return false;
+  bool seen = false;
+  hrefTooLong_ = false;
+  while (!AtEnd()) {
+    ReadLine();
+    if (TakeField(track)) seen = true;
+    if (StartsWith(line_, playlist::kEntryEndPrefix)) break;
+  }
+  return seen && !hrefTooLong_;
+}
+
+bool PlaylistReader::ClosePlaylist() {
+  lines_.Close();
+  return true;
+}
+
+}  // namespace korvane::catalogue

@@ -1,0 +1,202 @@
+// Korvane's string table as data: French texts at N, English at N + 500,
+// sorted by number. What the table is and why it is kept so: string_table.h.
+#include "resources/string_table.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include "text/fixed_text.h"
+
+namespace korvane::resources {
+namespace {
+
+constexpr StringEntry Strings[] = {
+    // Soft-key captions, French.
+    {104, u"Fermer"},
+    {105, u"Annuler"},
+    {106, u"Action"},
+    {107, u"Menu"},
+    {108, u"Générer"},
+    {109, u"Enregistrer"},
+    {110, u"Enregister"},
+    // Soft-key captions, English.
+    {604, u"Close"},
+    {605, u"Cancel"},
+    {606, u"Action"},
+    {607, u"Menu"},
+    {608, u"Generate"},
+    {609, u"Save"},
+    {610, u"Save"},
+
+    // Albums, titles, dialogs and main-window messages, French.
+    {40035, u"Ma Sélection"},
+    {40037, u"Artiste Inconnu"},
+    {40038, u"Piste n°%02u"},
+    {40039, u"CD 1 Titre"},
+    {40040, u"Génération de l'album"},
+    {40041, u"En cours..."},
+    {40042, u"Un fichier portant le même nom existe déjà!\n\nVoulez vous l'écraser ?"},
+    {40043, u"Action annulée !"},
+    {40044,
+     u"Attention, le calcul de la durée en mode précis peut demander plusieurs dizaines de minutes\n\n"
+     u"Lancer le calcul en mode précis ?"},
+    {40045, u"Attention"},
+    {40046, u"%u titre(s) ajoutés :"},
+    {40047, u"Pas de fichier trouvé !"},
+    {40048, u"Sélection Aléatoire"},
+    {40049, u"Nombre de titres"},
+    {40050, u"Durée approximative (hh:mm)"},
+    {40051, u"MaSelection"},
+    {40052, u"Renommer l'album"},
+    {40053, u"Un album portant le même nom existe déjà!\n\nVoulez vous l'écraser ?"},
+    {40054, u"Veuillez sélectionner un album"},
+    {40055, u"Action impossible"},
+    {40056, u"Suppression de l'album ?"},
+    {40057, u"Aucune sélection"},
+    {40058, u"Lecture Impossible"},
+    {40059, u"Sélection intouvable"},
+    {40060, u"Veuillez sélectionner au moins un titre"},
+    {40061, u"Enregistrement Impossible"},
+    {40062, u"Nouveau fichier :"},
+    {40063, u"Nouveau titre :"},
+    {40064, u"Répertoire contenant les titres :"},
+    {40065, u"Titre de l'album à générer :"},
+    {40066, u"Calcul rapide de la durée"},
+    {40067, u"Résultat"},
+    {40068, u"Tous les albums"},
+    // The same, English.
+    {40535, u"My Selection"},
+    {40537, u"Unkown Artist"},
+    {40538, u"Track n°%02u"},
+    {40539, u"CD 1 Tiltle"},
+    {40540, u"Album Generation"},
+    {40541, u"In progress..."},
+    {40542, u"A file with the same name exist !\n\nDo you want to overwrite it ?"},
+    {40543, u"Action canceled !"},
+    // One line end and a backslash before "Launch": the text has always read so.
+    {40544,
+     u"Be careful, the duration calculation in precise mode  can request several ten minutes\n"
+     u"\\Launch calculation in precise mode ?"},
+    {40545, u"Be careful"},
+    {40546, u"%u title(s) added :"},
+    {40547, u"No file found !"},
+    {40548, u"Random Selection"},
+    {40549, u"Number of titles"},
+    {40550, u"Approximate duration (hh:mm)"},
+    {40551, u"MySelection"},
+    {40552, u"Album Rename"},
+    {40553, u"A album with the same name exist !\n\nDo you want to overwrite it ?"},
+    {40554, u"Select a album"},
+    {40555, u"Impossible action"},
+    {40556, u"Remove the album ?"},
+    {40557, u"No selection"},
+    {40558, u"Impossible Play"},
+    {40559, u"Selection not found"},
+    {40560, u"Select at least one title"},
+    {40561, u"Impossible Recording"},
+    {40562, u"New file :"},
+    {40563, u"New title:"},
+    {40564, u"Folder with music titles"},
+    {40565, u"Album title to generate :"},
+    {40566, u"Quick calculation of duration"},
+    {40567, u"Result"},
+    {40568, u"All Albums"},
+
+    // About box, French.
+    {50025, u"A Propos"},
+    {50029,
+     u"  Logiciel de gestion d'albums\r\n"
+     u"  CD sur SD Card incluant :\r\n"
+     u"- la détection automatiques de MP3.\r\n"
+     u"- la sélection des titres à ecouter.\r\n"
+     u"- la création aléatoire de sélections\r\n"
+     u"- la sauvegarde de vos sélections\r\n"
+     u"- le calcul de durée des titres..."},
+    {50030, u"Version 1.0 Fr"},
+    // About box, English.
+    {50525, u"About"},
+    {50529,
+     u"Manages CD albums on SD Card\r\n"
+     u"including :\r\n"
+     u"- automatic detection of MP3/WMA\r\n"
+     u"- easy creation of playlists.\r\n"
+     u"- random creation of playlists\r\n"
+     u"- Duration of the titles.\r\n"
+     u"- Integration with Media Player..."},
+    {50530, u"Version 1.0 En"},
+
+    // Errors, questions, help and options, French.
+    {60003, u"Erreur"},
+    {60004, u"Veuillez saisir un nom d'album"},
+    {60006,
+     u"Voulez vous supprimez aussi les fichiers (MP3/WMA) associés à cet album.\n"
+     u"Attention les fichiers seront supprimés définitivement."},
+    {60007,
+     u"Pour activer le lancement automatique de Korvane lors de l'insertion de cette SD Card choisissez Oui.\n"
+     u"Pour le désactiver choisissez Non"},
+    {60008, u"SD Card introuvable ou Espace insuffisant sur la SD Card"},
+    {60009, u"Séléctionner votre langue :"},
+    {60010, u"Lancement automatique 'Ma Selection'"},
+    {60011, u"Options"},
+    {60012, u"Français / French"},
+    {60013, u"Anglais / English"},
+    {60014, u"Sélection dans Ordre Aléatiore [7]"},
+    {60015, u"Vous devez relancer Korvane pour que la nouvelle langue soit prise en compte."},
+    {60016, u"Aide Korvane"},
+    {60017, u"Arrêter les applications non système avant le lancement de Windows Media Player"},
+    {60018, u"Arrêter les applications non système avant le lancement de Windows Media Player ?"},
+    {60019, u"Choisissez votre skin WMP :"},
+    // The same, English.
+    {60503, u"Error"},
+    {60504, u"Enter the album name"},
+    {60506,
+     u"Do you want to delete the files (MP3/WMA) associated with this album.\n"
+     u"Be carreful the files will be definitely deleted."},
+    {60507,
+     u"To activate autorun of Korvane when you insert this SD Card Select YES.\n"
+     u"To desactivate, Select NO."},
+    {60508, u"SD Card not found or no more space on SD Card"},
+    {60509, u"Select your language :"},
+    {60510, u"AutoPlay 'My Selection'"},
+    {60511, u"Options"},
+    {60512, u"French / Français"},
+    {60513, u"English / Anglais"},
+    {60514, u"Random order for selection [7]"},
+    {60515, u"You must restart Korvane so that the new language is taken into account."},
+    {60516, u"Korvane Help"},
+    {60517, u"Stop non system applications before starting Window Media Player"},
+    {60518, u"Stop non system applications before starting Window Media Player ?"},
+    {60519, u"Choose your WMP Skin :"},
+};
+
+constexpr bool ByNumber(const StringEntry& a, const StringEntry& b) { return a.number < b.number; }
+
+// The lookup is a binary search: the table must ascend strictly.
+static_assert(std::adjacent_find(std::begin(Strings), std::end(Strings),
+                                 [](const StringEntry& a, const StringEntry& b) { return !ByNumber(a, b); }) ==
+              std::end(Strings));
+
+std::u16string_view Find(std::span<const StringEntry> module, std::uint32_t number) {
+  const auto it = std::lower_bound(module.begin(), module.end(), StringEntry{number, {}}, ByNumber);
+  if (it == module.end() || it->number != number) return {};
+  return it->text;
+}
+
+}  // namespace
+
+std::span<const StringEntry> StringTable() { return Strings; }
+
+int LoadString(std::span<const StringEntry> module, std::uint32_t number, char16_t* buffer, int sizeInChars) {
+  if (buffer == nullptr || sizeInChars < 1) return 0;
+  const std::u16string_view found = Find(module, number);
+  const std::size_t length = text::FittingLength(found, static_cast<std::size_t>(sizeInChars - 1));
+  std::copy_n(found.data(), length, buffer);
+  buffer[length] = u'\0';
+  return static_cast<int>(length);
+}
+
+int LoadString(std::uint32_t number, char16_t* buffer, int sizeInChars) {
+  return LoadString(Strings, number, buffer, sizeInChars);
+}
+
+}  // namespace korvane::resources

@@ -1,0 +1,423 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "catalogue/album_file.h"
+#include "catalogue/playlist_format.h"
+#include "catalogue/playlist_reader.h"
+#include "catalogue/playlist_writer.h"
+#include "temp_dir.h"
+#include "text/unicode.h"
+
+namespace korvane::catalogue {
+namespace {
+
+using korvane::testing::ReadFile;
+using korvane::testing::TempDir;
+using korvane::testing::WriteFile;
+using text::U16;
+
+namespace fs = std::filesystem;
+
+class PlaylistTest : public ::testing::Test {
+ protected:
+  std::u16string PathOf(const std::string& name) const { return U16((dir / name).string()); }
+
+  // Loads one file into a fresh catalogue; returns the album row.
+  int Load(const std::string& name, std::u16string_view root = {}) {
+    ResetCatalogue(*cat);
+    PlaylistReader reader(*cat, root);
+    return ReadAlbumFile(*cat, reader, PathOf(name));
+  }
+
+  int LoadBytes(const std::string& bytes, std::u16string_view root = {}) {
+    WriteFile(dir / "album.asx", bytes);
+    return Load("album.asx", root);
+  }
+
+  TempDir dir;
+  std::unique_ptr<Catalogue> cat = std::make_unique<Catalogue>();
+};
+
+// A header in the writer's own form, for reader tests that vary the entries.
+const std::string kHeader =
+    "<Asx Version = \"3.0\" >\n"
+    "<Param Name = \"ZLDPath\" Value = \"Korvane 01\" />\n"
+    "<Param Name = \"Name\" Value = \"Blue\" />\n"
+    "<Param Name = \"PlaylistAttribute\" Value = \"0\" />\n"
+    "<Param Name = \"AllowShuffle\" Value = \"yes\" />\n";
+
+TEST_F(PlaylistTest, WriterEmitsEveryLineFormByteForByte) {
+  cat->Albums[0].SourceFolder.Assign(u"Korvane 01");
+  cat->AlbumCount = 1;
+  TrackRecord& t = cat->Tracks[0];
+  t.Title.Assign(u"Side A/B");
+  t.Author.Assign(u"Élise");
+  t.Href.Assign(u"/card/Korvane 01/a.mp3");
+  t.Duration = 0;
+  cat->TrackCount = 1;
+
+  PlaylistWriter w(*cat);
+  ASSERT_TRUE(w.CreatePlaylist(PathOf("out.asx")));
+  w.WriteHeader(u"Ma Sélection", true, 0);
+  w.WriteTrackEntry(0);
+  w.WriteInspectedEntry(u"/card/b.mp3", u"B", u"X", 0);
+  w.WriteInspectedEntry(u"/card/c.mp3", u"C", u"Y", 3725);
+  w.WriteFooter();
+  ASSERT_TRUE(w.ClosePlaylist());
+
+  EXPECT_EQ(ReadFile(dir / "out.asx"),
+            "<Asx Version = \"3.0\" >\n"
+            "<Param Name = \"ZLDPath\" Value = \"Korvane 01\" />\n"
+            "<Param Name = \"Name\" Value = \"Ma S\xC3\xA9lection\" />\n"
+            "<Param Name = \"PlaylistAttribute\" Value = \"0\" />\n"
+            "<Param Name = \"AllowShuffle\" Value = \"yes\" />\n"
+            "<Param Name = \"Korvane\" />\n"
+            "<Entry>\n<Title>Side A/B</Title>\n<Author>\xC3\x89lise</Author>\n"
+            "<Ref href = \"/card/Korvane 01/a.mp3\"/>\n</Entry>\n"
+            "<Entry>\n<Title>B</Title>\n<Author>X</Author>\n<Ref href = \"/card/b.mp3\"/>\n"
+            "<Duration value = \"00:00:00.000\"/>\n</Entry>\n"
+            "<Entry>\n<Title>C</Title>\n<Author>Y</Author>\n<Ref href = \"/card/c.mp3\"/>\n"
+            "<Duration value = \"01:02:05.000\"/>\n</Entry>\n"
+            "</Asx>");
+}
+
+TEST_F(PlaylistTest, ZldPathLineDependsOnRowAndFolder) {
+  cat->Albums[0].SourceFolder.Assign(u"x");
+  cat->Albums[1].SourceFolder.Clear();
+  const std::string empty = "<Param Name = \"ZLDPath\" Value = \"\" />\n";
+  const std::string withX = "<Param Name = \"ZLDPath\" Value = \"x\" />\n";
+  struct Case {
+    const char* what;
+    std::function<void(PlaylistWriter&)> header;
+    std::string line;
+  } cases[] = {
+      {"row -1", [](PlaylistWriter& w) { w.WriteHeader(u"n", false, -1); }, empty},
+      {"row with empty folder", [](PlaylistWriter& w) { w.WriteHeader(u"n", false, 1); }, empty},
+      {"row with folder", [](PlaylistWriter& w) { w.WriteHeader(u"n", false, 0); }, withX},
+      {"no folder given", [](PlaylistWriter& w) { w.WriteHeaderWithFolder(u"n", false, std::nullopt); }, empty},
+      {"empty folder given", [](PlaylistWriter& w) { w.WriteHeaderWithFolder(u"n", false, u""); }, empty},
+      {"folder given", [](PlaylistWriter& w) { w.WriteHeaderWithFolder(u"n", false, u"x"); }, withX},
+  };
+  for (const auto& c : cases) {
+    PlaylistWriter w(*cat);
+    ASSERT_TRUE(w.CreatePlaylist(PathOf("h.asx")));
+    c.header(w);
+    w.WriteFooter();
+    ASSERT_TRUE(w.ClosePlaylist());
+    const std::string bytes = ReadFile(dir / "h.asx");
+    EXPECT_EQ(bytes.substr(bytes.find('\n') + 1, c.line.size()), c.line) << c.what;
+    EXPECT_EQ(bytes.find("Korvane\" />"), std::string::npos) << c.what;
+  }
+}
+
+TEST(PlaylistFormat, DurationTextsInBothDirections) {
+  const struct {
+    const char16_t* text;
+    std::uint32_t ms;
+  } reads[] = {
+      {u"", 0},
+      {u"00:03:25.000", 205000},
+      {u"01:02:05.000", 3725000},
+      {u"1:2:3", 3723000},
+      {u"3:25", (3u * 60 + 25) * 60 * 1000},  // hours and minutes, not minutes and seconds
+      {u"0:0:1.5", 1005},                      // the fraction counts as written
+      {u"12", 12u * 3600 * 1000},
+      {u"abc", 0},
+      {u"1:x:3", 3600000},
+      {u"99999999999:0:0", 4294967295u * 3600000u},  // saturates, then wraps in 32 bits
+  };
+  for (const auto& r : reads) EXPECT_EQ(playlist::ParseAsxDuration(r.text), r.ms) << text::U8(r.text);
+
+  EXPECT_EQ(playlist::FormatAsxDuration(205), "00:03:25.000");
+  EXPECT_EQ(playlist::FormatAsxDuration(3725), "01:02:05.000");
+  EXPECT_EQ(playlist::FormatAsxDuration(0), "00:00:00.000");
+  EXPECT_EQ(playlist::FormatAsxDuration(360000), "100:00:00.000");
+  for (std::uint32_t s : {0u, 59u, 3725u, 86399u, 2000000u})
+    EXPECT_EQ(playlist::ParseAsxDuration(U16(playlist::FormatAsxDuration(s))) / 1000, s);
+}
+
+TEST_F(PlaylistTest, RoundTripKeepsEveryFieldOfBothEntryForms) {
+  PlaylistWriter w(*cat);
+  ASSERT_TRUE(w.CreatePlaylist(PathOf("rt.asx")));
+  w.WriteHeaderWithFolder(u"Blue Album", false, u"Korvane 07");
+  w.WriteInspectedEntry(u"/card/Korvane 07/01.mp3", u"First", u"Artist", 205);
+  w.WriteInspectedEntry(u"/card/Korvane 07/02.mp3", u"Second", u"", 0);
+  w.WriteFooter();
+  ASSERT_TRUE(w.ClosePlaylist());
+
+  ASSERT_EQ(Load("rt.asx"), 0);
+  const AlbumRecord& a = cat->Albums[0];
+  EXPECT_EQ(a.DisplayName, u"Blue Album");
+  EXPECT_EQ(a.SourceFolder, u"Korvane 07");
+  EXPECT_EQ(a.PlaylistPath.View(), PathOf("rt.asx"));
+  EXPECT_EQ(a.Marked, 0);
+  ASSERT_EQ(cat->TrackCount, 2);
+  EXPECT_EQ(cat->Tracks[0].Title, u"First");
+  EXPECT_EQ(cat->Tracks[0].Author, u"Artist");
+  EXPECT_EQ(cat->Tracks[0].Href, u"/card/Korvane 07/01.mp3");
+  EXPECT_EQ(cat->Tracks[0].Duration, 205u);
+  EXPECT_EQ(cat->Tracks[1].Duration, 0u);
+  EXPECT_EQ(cat->Tracks[1].AlbumIndex, 0);
+
+  // Form T from the rows just read writes the same entries back.
+  PlaylistWriter again(*cat);
+  ASSERT_TRUE(again.CreatePlaylist(PathOf("rt2.asx")));
+  again.WriteHeader(a.DisplayName.View(), true, 0);
+  again.WriteTrackEntry(0);
+  again.WriteTrackEntry(1);
+  again.WriteFooter();
+  ASSERT_TRUE(again.ClosePlaylist());
+  ASSERT_EQ(Load("rt2.asx"), 0);
+  EXPECT_EQ(cat->Albums[0].Marked, 1);
+  EXPECT_EQ(cat->Albums[0].SourceFolder, u"Korvane 07");
+  EXPECT_EQ(cat->TrackCount, 2);
+  EXPECT_EQ(ReadFile(dir / "rt2.asx").find("00:00:00.000"), std::string::npos);  // Duration 0: no line
+}
+
+TEST_F(PlaylistTest, HostileValuesRoundTripWithoutAddingLinesOrBreakingXml) {
+  const std::u16string injected = u"x\n<Ref href = \"/etc/passwd\"/>";
+  const std::u16string name = u"Say \"hi\" & <go>";
+  const std::u16string path = u"/card/../odd \"name\" & <1>.mp3";
+  PlaylistWriter w(*cat);
+  ASSERT_TRUE(w.CreatePlaylist(PathOf("h.asx")));
+  w.WriteHeaderWithFolder(name, false, u"a\"b");
+  w.WriteInspectedEntry(path, u"</Title> & \"q\"", injected, 1);
+  w.WriteInspectedEntry(u"/card/\x01\x1f.mp3", u"tab\there", u"cr\rlf", 2);
+  w.WriteFooter();
+  ASSERT_TRUE(w.ClosePlaylist());
+
+  const std::string bytes = ReadFile(dir / "h.asx");
+  EXPECT_EQ(bytes.find("/etc/passwd\"/>\n"), std::string::npos);
+  EXPECT_NE(bytes.find("<Title>&lt;/Title&gt; &amp; &quot;q&quot;</Title>"), std::string::npos);
+
+  ASSERT_EQ(Load("h.asx"), 0);
+  EXPECT_EQ(cat->Albums[0].DisplayName, name);
+  EXPECT_EQ(cat->Albums[0].SourceFolder, u"a\"b");
+  ASSERT_EQ(cat->TrackCount, 2);
+  EXPECT_EQ(cat->Tracks[0].Href, path);
+  EXPECT_EQ(cat->Tracks[0].Title, u"</Title> & \"q\"");
+  EXPECT_EQ(cat->Tracks[0].Author.View(), std::u16string(u"x <Ref href = \"/etc/passwd\"/>").substr(0, 29));
+  EXPECT_EQ(cat->Tracks[1].Href, u"/card/  .mp3");
+  EXPECT_EQ(cat->Tracks[1].Title, u"tab here");
+  EXPECT_EQ(cat->Tracks[1].Author, u"cr lf");
+}
+
+TEST_F(PlaylistTest, LongTextsAreCutToTheirFieldsButPathsNeverAre) {
+  const std::u16string longName(40, u'n');
+  const std::u16string longPath = u"/card/" + std::u16string(400, u'p') + u".mp3";
+  const std::u16string tooLong = u"/card/" + std::u16string(480, u'p') + u".mp3";
+  EXPECT_TRUE(playlist::HrefFitsLine(longPath));
+  EXPECT_FALSE(playlist::HrefFitsLine(tooLong));
+
+  PlaylistWriter w(*cat);
+  ASSERT_TRUE(w.CreatePlaylist(PathOf("l.asx")));
+  w.WriteHeaderWithFolder(longName, false, std::nullopt);
+  EXPECT_TRUE(w.WriteInspectedEntry(longPath, longName, longName, 5));
+  EXPECT_FALSE(w.WriteInspectedEntry(tooLong, u"t", u"a", 5));  // could not be read back whole
+  w.WriteFooter();
+  ASSERT_TRUE(w.ClosePlaylist());
+
+  ASSERT_EQ(Load("l.asx"), 0);
+  EXPECT_EQ(cat->Albums[0].DisplayName.View(), longName.substr(0, 29));
+  ASSERT_EQ(cat->TrackCount, 1);
+  EXPECT_EQ(cat->Tracks[0].Href.View(), longPath);
+  EXPECT_EQ(cat->Tracks[0].Title.Size(), 29u);
+}
+
+TEST_F(PlaylistTest, ReaderEdgeCasesOfTheLineRules) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    int row;
+    int marked;
+    int titles;
+    const char16_t* lastTitle;
+  } cases[] = {
+      {"capital first line", "<ASX VERSION = \"3.0\" >\n" + kHeader.substr(kHeader.find('\n') + 1), -1, 0, 0, u""},
+      {"leading blank before the header", " " + kHeader, -1, 0, 0, u""},
+      {"empty file", "", -1, 0, 0, u""},
+      {"binary garbage", std::string("\x00\xFF\x13<Asx Version\n", 16), -1, 0, 0, u""},
+      {"marker before Name is not seen",
+       "<Asx Version = \"3.0\" >\n<Param Name = \"Korvane\" />\n<Param Name = \"Name\" Value = \"A\" />\n</Asx>",
+       0, 0, 0, u""},
+      {"marker after Name", kHeader + "<Param Name = \"Korvane\" />\n</Asx>", 0, 1, 0, u""},
+      {"no Name gives no album", "<Asx Version = \"3.0\" >\n<Param Name = \"ZLDPath\" Value = \"\" />\n"
+                                 "<Entry>\n<Title>t</Title>\n</Entry>\n</Asx>", -1, 0, 0, u""},
+      {"Name after a break in the parameter run",
+       "<Asx Version = \"3.0\" >\n\n<Param Name = \"Name\" Value = \"A\" />\n</Asx>", -1, 0, 0, u""},
+      {"missing </Entry merges two entries, later values win",
+       kHeader + "<Entry>\n<Title>one</Title>\n<Author>a</Author>\n<Entry>\n<Title>two</Title>\n</Entry>\n</Asx>",
+       0, 0, 1, u"two"},
+      {"entry cut off by the end still counts", kHeader + "<Entry>\n<Title>cut</Title>", 0, 0, 1, u"cut"},
+      {"entry without field lines gives no row", kHeader + "<Entry>\n<Foo/>\n</Entry>\n</Asx>", 0, 0, 0, u""},
+      {"malformed field lines are ignored",
+       kHeader + "<Entry>\n<Title no end\n<Ref nothing/>\n<Dur x/>\n</Entry>\n</Asx>", 0, 0, 0, u""},
+      {"indented field lines are not recognised",
+       kHeader + "<Entry>\n  <Title>x</Title>\n</Entry>\n<Entry>\n<Title>y</Title>\n</Entry>\n</Asx>", 0, 0, 1,
+       u"y"},
+      {"Name without Value is skipped", "<Asx Version = \"3.0\" >\n<Param Name = \"Name\" />\n"
+                                        "<Param Name = \"Name\" Value = \"B\" />\n</Asx>", 0, 0, 0, u""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(LoadBytes(c.bytes), c.row) << c.what;
+    if (c.row < 0) {
+      EXPECT_EQ(cat->AlbumCount, 0) << c.what;
+      continue;
+    }
+    EXPECT_EQ(cat->Albums[0].Marked, c.marked) << c.what;
+    EXPECT_EQ(cat->TrackCount, c.titles) << c.what;
+    if (c.titles > 0) {
+      EXPECT_EQ(cat->Tracks[cat->TrackCount - 1].Title, c.lastTitle) << c.what;
+    }
+  }
+}
+
+TEST_F(PlaylistTest, ZldPathCountsOnlyBeforeTheName) {
+  ASSERT_EQ(LoadBytes("<Asx Version = \"3.0\" >\n<Param Name = \"Name\" Value = \"A\" />\n"
+                      "<Param Name = \"ZLDPath\" Value = \"late\" />\n</Asx>"),
+            0);
+  EXPECT_TRUE(cat->Albums[0].SourceFolder.Empty());
+}
+
+TEST_F(PlaylistTest, LongLinesAreReadInPiecesOf498) {
+  // The second piece of a long line counts as a line of its own.
+  const std::string filler(498, 'z');
+  const std::string bytes = kHeader + "<Entry>\n" + filler + "<Title>piece</Title>\n" + std::string(1 << 20, 'q') +
+                            "\n<Author>after a megabyte</Author>\n</Entry>\n</Asx>";
+  ASSERT_EQ(LoadBytes(bytes), 0);
+  ASSERT_EQ(cat->TrackCount, 1);
+  EXPECT_EQ(cat->Tracks[0].Title, u"piece");
+  EXPECT_EQ(cat->Tracks[0].Author, u"after a megabyte");
+
+  // A line of exactly 498 characters is one piece: no empty line follows it
+  // to break the parameter run.
+  std::string name = "<Param Name = \"Name\" Value = \"N\" />";
+  name += std::string(498 - name.size(), ' ');
+  ASSERT_EQ(LoadBytes("<Asx Version = \"3.0\" >\n" + name + "\n<Param Name = \"Korvane\" />\n</Asx>"), 0);
+  EXPECT_EQ(cat->Albums[0].Marked, 1);
+}
+
+TEST_F(PlaylistTest, ByteFormsOfOtherToolsReadTheSame) {
+  const std::u16string body =
+      u"<Asx Version = \"3.0\" >\n<Param Name = \"Name\" Value = \"Été\" />\n"
+      u"<Entry>\n<Title>Noël</Title>\n<Ref href = \"/c/\U0001F3B5.mp3\"/>\n<Duration value = \"00:00:07.000\"/>\n"
+      u"</Entry>\n</Asx>";
+  auto utf16 = [&](bool le) {
+    std::string out = le ? "\xFF\xFE" : "\xFE\xFF";
+    for (char16_t u : body) {
+      const char lo = static_cast<char>(u & 0xFF), hi = static_cast<char>(u >> 8);
+      out += le ? std::string{lo, hi} : std::string{hi, lo};
+    }
+    return out;
+  };
+  std::string crlf = text::U8(body);
+  for (std::size_t p = 0; (p = crlf.find('\n', p)) != std::string::npos; p += 2) crlf.insert(p, "\r");
+  const struct {
+    const char* what;
+    std::string bytes;
+  } forms[] = {
+      {"UTF-8", text::U8(body)},
+      {"UTF-8 with BOM", "\xEF\xBB\xBF" + text::U8(body)},
+      {"UTF-16 LE", utf16(true)},
+      {"UTF-16 BE", utf16(false)},
+      {"CRLF", crlf},
+  };
+  for (const auto& f : forms) {
+    ASSERT_EQ(LoadBytes(f.bytes), 0) << f.what;
+    EXPECT_EQ(cat->Albums[0].DisplayName, u"Été") << f.what;
+    ASSERT_EQ(cat->TrackCount, 1) << f.what;
+    EXPECT_EQ(cat->Tracks[0].Title, u"Noël") << f.what;
+    EXPECT_EQ(cat->Tracks[0].Href, u"/c/\U0001F3B5.mp3") << f.what;
+    EXPECT_EQ(cat->Tracks[0].Duration, 7u) << f.what;
+  }
+
+  // A Windows-1252 line: invalid as UTF-8, read byte by byte.
+  ASSERT_EQ(LoadBytes("<Asx Version = \"3.0\" >\n<Param Name = \"Name\" Value = \"\xC9t\xE9 \x80\" />\n</Asx>"), 0);
+  EXPECT_EQ(cat->Albums[0].DisplayName, u"Été €");
+}
+
+TEST_F(PlaylistTest, HandsetHrefsMoveOntoTheStorageRoot) {
+  const std::string bytes = kHeader +
+                            "<Entry>\n<Ref href = \"\\Storage Card\\Korvane 01\\a.mp3\"/>\n</Entry>\n"
+                            "<Entry>\n<Ref href = \"\\Storage Card\"/>\n</Entry>\n"
+                            "<Entry>\n<Ref href = \"\\Card\\" + std::string(476, 'x') + "\"/>\n</Entry>\n</Asx>";
+  const std::u16string root = u"/media/user/SD CARD of a rather long label";
+  ASSERT_EQ(LoadBytes(bytes, root), 0);
+  ASSERT_EQ(cat->TrackCount, 2);  // the third no longer fits once on the root
+  EXPECT_EQ(cat->Tracks[0].Href, root + u"/Korvane 01/a.mp3");
+  EXPECT_EQ(cat->Tracks[1].Href, root);
+}
+
+TEST_F(PlaylistTest, NulCutsTheLineWhereTheWideStringEnds) {
+  ASSERT_EQ(LoadBytes(kHeader + std::string("<Entry>\n<Title>ab\0cd</Title>\n<Author>ok</Author>\n</Entry>\n</Asx>",
+                                            62)),
+            0);
+  ASSERT_EQ(cat->TrackCount, 1);
+  EXPECT_TRUE(cat->Tracks[0].Title.Empty());  // no "</" before the NUL
+  EXPECT_EQ(cat->Tracks[0].Author, u"ok");
+}
+
+TEST_F(PlaylistTest, TablesStayWithinCapacity) {
+  std::string many = kHeader;
+  for (int i = 0; i < MaxTracks + 20; ++i) many += "<Entry>\n<Title>t" + std::to_string(i) + "</Title>\n</Entry>\n";
+  ASSERT_EQ(LoadBytes(many + "</Asx>"), 0);
+  EXPECT_EQ(cat->TrackCount, MaxTracks);
+  EXPECT_EQ(cat->Tracks[MaxTracks - 1].Title, u"t499");
+
+  WriteFile(dir / "a.asx", kHeader + "</Asx>");
+  ResetCatalogue(*cat);
+  PlaylistReader reader(*cat);
+  for (int i = 0; i < MaxAlbums; ++i) EXPECT_EQ(ReadAlbumFile(*cat, reader, PathOf("a.asx")), i);
+  EXPECT_EQ(ReadAlbumFile(*cat, reader, PathOf("a.asx")), -1);
+  EXPECT_EQ(cat->AlbumCount, MaxAlbums);
+}
+
+TEST_F(PlaylistTest, OnlyRegularFilesAreOpened) {
+  ASSERT_EQ(::mkfifo((dir / "fifo.asx").c_str(), 0600), 0);
+  fs::create_directory(dir / "folder.asx");
+  PlaylistReader reader(*cat);
+  EXPECT_FALSE(reader.OpenPlaylist(PathOf("fifo.asx")));  // and does not block
+  EXPECT_FALSE(reader.OpenPlaylist(PathOf("folder.asx")));
+  EXPECT_FALSE(reader.OpenPlaylist(PathOf("missing.asx")));
+}
+
+TEST_F(PlaylistTest, FailedWritesLeaveTheOldPlaylistAndNoTemporaryFile) {
+  WriteFile(dir / "keep.asx", "old");
+  auto tempFiles = [&] {
+    int n = 0;
+    for (const auto& e : fs::directory_iterator(dir.Path()))
+      if (e.path().filename().string().starts_with(".korvane-tmp-")) ++n;
+    return n;
+  };
+  {
+    PlaylistWriter w(*cat);
+    ASSERT_TRUE(w.CreatePlaylist(PathOf("keep.asx")));
+    w.WriteHeaderWithFolder(u"new", false, std::nullopt);
+    EXPECT_EQ(tempFiles(), 1);
+    // Never closed: the writer goes away mid-write.
+  }
+  EXPECT_EQ(ReadFile(dir / "keep.asx"), "old");
+  EXPECT_EQ(tempFiles(), 0);
+
+  fs::create_directory(dir / "taken.asx");
+  fs::create_directory(dir / "taken.asx" / "inside");
+  PlaylistWriter w(*cat);
+  ASSERT_TRUE(w.CreatePlaylist(PathOf("taken.asx")));
+  w.WriteFooter();
+  EXPECT_FALSE(w.ClosePlaylist());  // cannot be renamed over a folder
+  EXPECT_EQ(tempFiles(), 0);
+  EXPECT_FALSE(w.CreatePlaylist(PathOf("no such folder/x.asx")));
+
+  ASSERT_TRUE(w.CreatePlaylist(PathOf("keep.asx")));
+  w.WriteFooter();
+  ASSERT_TRUE(w.ClosePlaylist());
+  EXPECT_EQ(ReadFile(dir / "keep.asx"), "</Asx>");
+  EXPECT_EQ(tempFiles(), 0);
+}
+
+}  // namespace
+}  // namespace korvane::catalogue
