@@ -46,20 +46,15 @@ bool QuotedText(u16string_view line, std::u16string& value) {
   return true;
 }
 
-// A handset path "\Card\rest\of\path" becomes "<root>/rest/of/path".
-std::u16string LocalHref(std::u16string href, u16string_view root) {
-  if (href.empty() || href[0] != u'\\') return href;
-  std::u16string local;
+// A handset path "\\Card\\rest\\of\\path" becomes "<root>/rest/of/path".
+void MakeHrefLocal(std::u16string& href, u16string_view root) {
+  if (href.empty() || href[0] != u'\\') return;
   if (!root.empty()) {
     const auto second = href.find(u'\\', 1);
-    local = root;
-    if (second != npos) local += href.substr(second);
-  } else {
-    local = href;
+    href.replace(0, second == npos ? href.size() : second, root);
   }
-  for (auto& c : local)
+  for (auto& c : href)
     if (c == u'\\') c = u'/';
-  return local;
 }
 
 }  // namespace
@@ -124,7 +119,8 @@ bool PlaylistReader::TakeField(TrackRecord& track) {
   } else if (StartsWith(line_, u"<Ref")) {
     if (!QuotedText(line_, value)) return false;
     // A path is never cut: one that does not fit leaves the entry out.
-    hrefTooLong_ = !track.Href.AssignWhole(LocalHref(std::move(value), storageRoot_));
+    MakeHrefLocal(value, storageRoot_);
+    hrefTooLong_ = !track.Href.AssignWhole(value);
   } else {
     return false;
   }

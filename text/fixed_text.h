@@ -16,10 +16,9 @@ namespace korvane::text {
 // Number of units of `s` that fit into `room` units without splitting a
 // surrogate pair.
 constexpr std::size_t FittingLength(std::u16string_view s, std::size_t room) {
-  if (s.size() <= room) return s.size();
-  std::size_t n = room;
+  std::size_t n = std::min(s.size(), room);
   // A high surrogate as the last kept unit would lose its partner.
-  if (n > 0 && s[n - 1] >= 0xD800 && s[n - 1] <= 0xDBFF) --n;
+  if (n < s.size() && n > 0 && s[n - 1] >= 0xD800 && s[n - 1] <= 0xDBFF) --n;
   return n;
 }
 

@@ -1,7 +1,84 @@
+// korvane-inspect playlist FILE [--json]: one playlist read as album loading
+// reads it.
+#include <cstdio>
+#include <memory>
+#include <string>
+
 #include "app/inspect/commands.h"
+#include "app/inspect/json.h"
+#include "catalogue/album_file.h"
+#include "text/unicode.h"
 
 namespace korvane::inspect {
+namespace {
 
-int RunPlaylist(const Args&) { return Fail("not built yet"); }
+constexpr const char* kUsage =
+    "usage: korvane-inspect playlist FILE [--json]\n"
+    "\n"
+    "Reads FILE as Korvane reads an album and prints the album's DisplayName,\n"
+    "SourceFolder and Marked, then each title's Title, Author, Href and\n"
+    "Duration (seconds; 0 when the file gives none). Exit 1 when FILE is not\n"
+    "a playlist Korvane can read.\n";
+
+using text::U8;
+
+void PrintText(const catalogue::Catalogue& cat, int row) {
+  const auto& album = cat.Albums[row];
+  std::printf("DisplayName: %s\nSourceFolder: %s\nMarked: %d\nTitles: %d\n", U8(album.DisplayName.View()).c_str(),
+              U8(album.SourceFolder.View()).c_str(), album.Marked, cat.TrackCount);
+  for (int i = 0; i < cat.TrackCount; ++i) {
+    const auto& t = cat.Tracks[i];
+    std::printf("\n[%d]\nTitle: %s\nAuthor: %s\nHref: %s\nDuration: %u\n", i + 1, U8(t.Title.View()).c_str(),
+                U8(t.Author.View()).c_str(), U8(t.Href.View()).c_str(), t.Duration);
+  }
+}
+
+void PrintJson(const catalogue::Catalogue& cat, int row) {
+  const auto& album = cat.Albums[row];
+  JsonWriter json;
+  json.BeginObject()
+      .Key("DisplayName").String(U8(album.DisplayName.View()))
+      .Key("SourceFolder").String(U8(album.SourceFolder.View()))
+      .Key("Marked").Bool(album.Marked != 0)
+      .Key("Titles").BeginArray();
+  for (int i = 0; i < cat.TrackCount; ++i) {
+    const auto& t = cat.Tracks[i];
+    json.BeginObject()
+        .Key("Title").String(U8(t.Title.View()))
+        .Key("Author").String(U8(t.Author.View()))
+        .Key("Href").String(U8(t.Href.View()))
+        .Key("Duration").Number(t.Duration)
+        .EndObject();
+  }
+  json.EndArray().EndObject();
+  std::printf("%s\n", json.Text().c_str());
+}
+
+}  // namespace
+
+int RunPlaylist(const Args& args) {
+  if (WantsHelp(args)) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  bool asJson = false;
+  std::string file;
+  for (const auto& a : args) {
+    if (a == "--json") asJson = true;
+    else if (file.empty()) file = a;
+    else return Fail("unexpected argument '" + a + "'");
+  }
+  if (file.empty()) return Fail("missing FILE (see playlist --help)");
+
+  auto cat = std::make_unique<catalogue::Catalogue>();
+  catalogue::PlaylistReader reader(*cat);
+  const std::u16string path = text::FileNameToUtf16(file);
+  if (!reader.OpenPlaylist(path)) return Fail(file + ": not a playlist (unreadable, or no \"<Asx Version\" first line)");
+  reader.ClosePlaylist();
+  const int row = catalogue::ReadAlbumFile(*cat, reader, path);
+  if (row < 0) return Fail(file + ": not an album (no \"Name\" parameter in the leading parameter lines)");
+  asJson ? PrintJson(*cat, row) : PrintText(*cat, row);
+  return 0;
+}
 
 }  // namespace korvane::inspect

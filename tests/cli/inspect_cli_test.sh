@@ -2,6 +2,10 @@
 # Drives korvane-inspect the way scripts do; each check prints what failed.
 set -u
 inspect=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export XDG_CONFIG_HOME=$work/config HOME=$work/home KORVANE_CARDS=$work/card
+mkdir -p "$work/card"
 failures=0
 check() {  # check NAME EXPECTED ACTUAL
   if [ "$2" != "$3" ]; then
@@ -9,6 +13,35 @@ check() {  # check NAME EXPECTED ACTUAL
     failures=$((failures + 1))
   fi
 }
+
 "$inspect" --help >/dev/null; check "help exits 0" 0 $?
 "$inspect" nonsense 2>/dev/null; check "unknown command exits 1" 1 $?
+for c in playlist write-playlist text settings root; do
+  "$inspect" "$c" --help >/dev/null; check "$c --help exits 0" 0 $?
+done
+
+# write-playlist then playlist give back what went in.
+echo '{"name":"Rock & Roll","marked":true,"folder":"Korvane 01","entries":[
+  {"title":"One \"1\"","author":"A","href":"/c/1.mp3","duration":205,"form":"T"},
+  {"title":"Two","author":"B","href":"/c/2.mp3","duration":0}]}' |
+  "$inspect" write-playlist "$work/card/a.asx"
+check "write-playlist exits 0" 0 $?
+check "playlist json" \
+  '{"DisplayName":"Rock & Roll","SourceFolder":"Korvane 01","Marked":true,"Titles":[{"Title":"One \"1\"","Author":"A","Href":"/c/1.mp3","Duration":205},{"Title":"Two","Author":"B","Href":"/c/2.mp3","Duration":0}]}' \
+  "$("$inspect" playlist "$work/card/a.asx" --json)"
+
+# Bad input: one line on stderr, exit 1, and the old file kept.
+cp "$work/card/a.asx" "$work/before.asx"
+err=$(echo '{"name":' | "$inspect" write-playlist "$work/card/a.asx" 2>&1 >/dev/null); rc=$?
+check "broken JSON exits 1" 1 $rc
+check "broken JSON says one line" 1 "$(printf '%s\n' "$err" | wc -l)"
+check "broken JSON keeps the old file" "" "$(cmp "$work/before.asx" "$work/card/a.asx")"
+printf 'not a playlist\n' > "$work/x.asx"
+"$inspect" playlist "$work/x.asx" 2>/dev/null; check "not a playlist exits 1" 1 $?
+"$inspect" playlist "$work/missing.asx" 2>/dev/null; check "missing file exits 1" 1 $?
+
+check "text fr" "Ma Sélection" "$("$inspect" text 40035 --lang fr)"
+check "text en" "My Selection" "$("$inspect" text 40035)"
+"$inspect" text 1 2>/dev/null; check "missing text exits 1" 1 $?
+
 exit $((failures > 0))
