@@ -1,7 +1,51 @@
+// korvane-inspect root [--json]: the storage root a start or a refresh would
+// choose.
+#include <cstdio>
+#include <string>
+
 #include "app/inspect/commands.h"
+#include "app/inspect/json.h"
+#include "platform/card_source.h"
+#include "platform/user_dirs.h"
+#include "settings/storage_root.h"
+#include "text/unicode.h"
 
 namespace korvane::inspect {
+namespace {
 
-int RunRoot(const Args&) { return Fail("not built yet"); }
+constexpr const char* kUsage =
+    "usage: korvane-inspect root [--json]\n"
+    "\n"
+    "Locates the storage root as Korvane does and prints StorageRoot and Result:\n"
+    "1 when a storage card was chosen (the folders of KORVANE_CARDS when it is\n"
+    "set, else the removable volumes mounted under /media or /run/media), 0 for\n"
+    "a fallback (the documents or the music folder). Writes nothing.\n";
+
+}  // namespace
+
+int RunRoot(const Args& args) {
+  if (WantsHelp(args)) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  bool asJson = false;
+  for (const auto& a : args) {
+    if (a != "--json") return Fail("unexpected argument '" + a + "' (see root --help)");
+    asJson = true;
+  }
+
+  const platform::Environment env = platform::ProcessEnvironment();
+  settings::StorageRoot root;
+  const auto places = settings::FindStoragePlaces(env, platform::SystemCardSource(env));
+  const int result = settings::LocateStorageRoot(places, root);
+  if (asJson) {
+    JsonWriter json;
+    json.BeginObject().Key("StorageRoot").String(text::U8(root.View())).Key("Result").Number(result).EndObject();
+    std::printf("%s\n", json.Text().c_str());
+  } else {
+    std::printf("StorageRoot: %s\nResult: %d\n", text::Utf16ToFileName(root.View()).c_str(), result);
+  }
+  return 0;
+}
 
 }  // namespace korvane::inspect

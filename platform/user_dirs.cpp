@@ -1,0 +1,95 @@
+#include "platform/user_dirs.h"
+
+#include <cstdlib>
+
+#include "platform/small_file.h"
+
+namespace korvane::platform {
+namespace {
+
+// user-dirs.dirs holds a dozen short lines; anything far larger is not one.
+constexpr std::size_t kUserDirsLimit = 64 * 1024;
+
+// HOME ready to take "/..." after it: no trailing "/", so HOME=/ gives "".
+// Nothing when HOME is unset or relative.
+std::optional<std::string> HomePrefix(const Environment& env) {
+  std::string_view home = env.home;
+  if (!home.starts_with('/')) return std::nullopt;
+  while (home.ends_with('/')) home.remove_suffix(1);
+  return std::string(home);
+}
+
+// The folder of a line `XDG_..._DIR="value"` as xdg-user-dirs-update writes
+// it: the value is "$HOME/..." or an absolute path, with shell \-escapes.
+// Any other line, or one that would need more of the shell than that,
+// gives "" and is ignored.
+std::string UserDirOfLine(std::string_view line, std::string_view variable, const std::optional<std::string>& home) {
+  while (line.starts_with(' ') || line.starts_with('\t')) line.remove_prefix(1);
+  while (line.ends_with('\r') || line.ends_with(' ') || line.ends_with('\t')) line.remove_suffix(1);
+  if (!line.starts_with(variable) || line.substr(variable.size(), 2) != "=\"") return {};
+  line.remove_prefix(variable.size() + 2);
+
+  std::string path;
+  if (line.starts_with("$HOME") && (line.substr(5).starts_with('/') || line.substr(5).starts_with('"'))) {
+    if (!home) return {};
+    path = *home;
+    line.remove_prefix(5);
+  }
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    if (c == '"') return i + 1 == line.size() ? NormalFolder(path) : std::string();
+    if (c == '$' || c == '`') return {};  // another expansion: not ours to guess
+    if (c == '\\') {
+      if (++i == line.size()) return {};
+      path += line[i];
+    } else {
+      path += c;
+    }
+  }
+  return {};  // no closing quote
+}
+
+std::string UserDir(const Environment& env, std::string_view variable, std::string_view fallbackName) {
+  const auto home = HomePrefix(env);
+  std::string found;
+  if (const std::string config = ConfigHome(env); !config.empty()) {
+    const SmallFile file = ReadSmallFile(config + "/user-dirs.dirs", kUserDirsLimit);
+    // As in the shell that the file is written for, the last assignment wins.
+    for (const auto line : SplitLines(file.bytes))
+      if (std::string dir = UserDirOfLine(line, variable, home); !dir.empty()) found = std::move(dir);
+  }
+  if (!found.empty() || !home) return found;
+  return NormalFolder(*home + "/" + std::string(fallbackName));
+}
+
+}  // namespace
+
+Environment ProcessEnvironment() {
+  const auto get = [](const char* name) -> std::optional<std::string> {
+    const char* value = std::getenv(name);
+    return value ? std::optional<std::string>(value) : std::nullopt;
+  };
+  Environment env;
+  env.home = get("HOME").value_or("");
+  env.xdgConfigHome = get("XDG_CONFIG_HOME").value_or("");
+  env.korvaneCards = get("KORVANE_CARDS");
+  return env;
+}
+
+std::string NormalFolder(std::string_view path) {
+  if (!path.starts_with('/') || path.find('\0') != std::string_view::npos) return {};
+  while (path.ends_with('/')) path.remove_suffix(1);
+  return std::string(path);
+}
+
+std::string ConfigHome(const Environment& env) {
+  if (std::string config = NormalFolder(env.xdgConfigHome); !config.empty()) return config;
+  const auto home = HomePrefix(env);
+  return home ? *home + "/.config" : std::string();
+}
+
+std::string DocumentsFolder(const Environment& env) { return UserDir(env, "XDG_DOCUMENTS_DIR", "Documents"); }
+
+std::string MusicFolder(const Environment& env) { return UserDir(env, "XDG_MUSIC_DIR", "Music"); }
+
+}  // namespace korvane::platform

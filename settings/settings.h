@@ -1,0 +1,67 @@
+// The settings Korvane keeps between runs: values under the program's key of
+// the settings store, read once at start, a few written back by the options
+// dialog when they change.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "settings/registry.h"
+#include "settings/storage_root.h"
+#include "text/fixed_text.h"
+
+namespace korvane::settings {
+
+// The program's key under HKEY_CURRENT_USER.
+inline constexpr std::u16string_view kSettingsKey = u"Software\\Brindlecot\\Korvane";
+
+// The record as it stands before ReadSettings holds the start-up defaults.
+struct Settings {
+  std::int32_t LanguageOffset = 500;  // 0 French, 500 English: added to every resource number
+  bool FirstRun = false;              // no language chosen yet
+  bool RandomOrder = false;           // ticked titles are saved shuffled
+  bool CloseOthersFirst = false;      // other players may be closed before playing
+  text::FixedText<30> PlayerClass;    // identify the media player: class and title
+  text::FixedText<20> PlayerTitle;    //   (on Linux its MPRIS name's last part and Identity)
+  text::FixedText<30> BrowserClass;   // identifies the help browser
+  std::uint32_t PlayCommand = 0;      // the player's play/stop command number
+};
+
+// Fills `settings` from the program's key (created when missing), locates
+// the storage root among `places` and records it. Each value is read with a
+// room in bytes; a value that is absent, larger than its room, or a text
+// that does not fit its field whole, counts as absent. Types are not
+// checked: the bytes are taken as stored.
+//
+//   value  type       room  into              when absent
+//   CWMP   REG_SZ       60  PlayerClass       "WMP8.0 for SmartPhone"
+//   TWMP   REG_SZ       40  PlayerTitle       "Windows Media"
+//   CWIE   REG_SZ       60  BrowserClass      "IExplore"
+//   PWMP   REG_DWORD     4  PlayCommand       40029
+//   Lang   REG_DWORD     4  LanguageOffset    500 and FirstRun set; a stored 1 counts as absent
+//   Alea   REG_DWORD     4  RandomOrder       off; on exactly when the number is 1
+//   Free   REG_DWORD     4  CloseOthersFirst  off; on exactly when the number is 1
+//
+// Between PWMP and Lang the root is located; when a card was chosen, SD_Path
+// is set to the root as REG_SZ without a terminator (size twice its length),
+// for other programs; Korvane never reads it. When the key can be neither
+// opened nor created, nothing is read, the root is not located and both
+// records keep what they held.
+void ReadSettings(Settings& settings, StorageRoot& root, const Registry& registry, const StoragePlaces& places);
+
+// The options dialog's writes to the program's key (created when missing),
+// each a 4-byte REG_DWORD: Lang = the offset (0 or 500), Alea and Free = 1
+// or 0. False when nothing could be written; the dialog does not report it.
+bool WriteLanguage(const Registry& registry, std::int32_t languageOffset);
+bool WriteRandomOrder(const Registry& registry, bool on);
+bool WriteCloseOthersFirst(const Registry& registry, bool on);
+
+// Hands the chosen skin folder to the media player's own setting, which the
+// program's key names but never writes: SkinWMP (REG_SZ, room 120) is the
+// path of a key under HKEY_LOCAL_MACHINE, SkinDirWMP (REG_SZ, room 40) the
+// name of the value there. Only when the program's key and both values are
+// present and that key already exists is `skinFolder` stored, as REG_SZ
+// with its terminator. False when nothing was written.
+bool WriteSkinChoice(const Registry& registry, std::u16string_view skinFolder);
+
+}  // namespace korvane::settings

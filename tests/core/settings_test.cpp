@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+#include "settings/registry.h"
+#include "settings/settings.h"
+#include "settings/storage_root.h"
+#include "temp_dir.h"
+#include "text/unicode.h"
+
+namespace korvane::settings {
+namespace {
+
+using korvane::testing::ReadFile;
+using korvane::testing::TempDir;
+using korvane::testing::WriteFile;
+using text::U8;
+namespace fs = std::filesystem;
+
+const std::string kHead = "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Brindlecot\\Korvane]\n";
+
+// Everything ReadSettings fills, on one line, so a failed case shows all of it.
+std::string Describe(const Settings& s) {
+  std::ostringstream out;
+  out << s.LanguageOffset << (s.FirstRun ? " first" : "") << (s.RandomOrder ? " random" : "")
+      << (s.CloseOthersFirst ? " close" : "") << " '" << U8(s.PlayerClass.View()) << "' '"
+      << U8(s.PlayerTitle.View()) << "' '" << U8(s.BrowserClass.View()) << "' " << s.PlayCommand;
+  return out.str();
+}
+
+class SettingsStore : public ::testing::Test {
+ protected:
+  void SetUp() override { fs::create_directories(files.currentUser.parent_path()); }
+
+  Settings Read(const StoragePlaces& places) {
+    Settings s;
+    ReadSettings(s, root, registry, places);
+    return s;
+  }
+
+  std::optional<RegistryValue> StoredPath() const {
+    const auto key = registry.OpenKey(Hive::CurrentUser, kSettingsKey);
+    return key ? key->Query(u"SD_Path", 1000) : std::nullopt;
+  }
+
+  TempDir dir;
+  RegistryFiles files{dir / "korvane/registry.reg", dir / "korvane/machine.reg"};
+  Registry registry{files};
+  StorageRoot root;
+  StoragePlaces noCard{{}, "/home/u/Documents", "/home/u/Music"};
+  StoragePlaces oneCard{{"/media/u/CARD"}, "/home/u/Documents", "/home/u/Music"};
+};
+
+TEST_F(SettingsStore, EachValueIsReadWithItsRoomOrTakesItsDefault) {
+  const std::string defaults = "'WMP8.0 for SmartPhone' 'Windows Media' 'IExplore' 40029";
+  const std::string title19(19, 'T'), title20(20, 'T');
+  std::string title20Unterminated = "hex(1):54,00";
+  for (int i = 1; i < 20; ++i) title20Unterminated += ",54,00";
+  struct Case {
+    std::string lines;
+    std::string expected;
+  } cases[] = {
+      {"", "500 first " + defaults},
+      {"\"Lang\"=dword:00000000\n", "0 " + defaults},
+      {"\"Lang\"=dword:00000001\n", "500 first " + defaults},
+      {"\"Lang\"=dword:000001f4\n", "500 " + defaults},
+      {"\"Lang\"=dword:00000007\n", "7 " + defaults},
+      {"\"Lang\"=hex:00,00,00,00,00\n", "500 first " + defaults},  // larger than its room
+      // A shorter value fills only the low bytes of the number, here of 500.
+      {"\"Lang\"=hex:00\n", "256 " + defaults},
+      {"\"Alea\"=dword:00000002\n\"Free\"=dword:00000000\n", "500 first " + defaults},
+      {"\"Alea\"=dword:00000001\n\"Free\"=dword:00000001\n", "500 first random close " + defaults},
+      {"\"CWMP\"=\"vlc\"\n\"TWMP\"=\"" + title19 + "\"\n\"CWIE\"=\"firefox\"\n\"PWMP\"=dword:00000005\n",
+       "500 first 'vlc' '" + title19 + "' 'firefox' 5"},
+      // 20 characters: with the terminator over the room, without it over the field.
+      {"\"TWMP\"=\"" + title20 + "\"\n", "500 first " + defaults},
+      {"\"TWMP\"=" + title20Unterminated + "\n", "500 first " + defaults},
+      // Types are not checked: the bytes count as stored.
+      {"\"CWMP\"=hex:76,00,6c,00,63,00,00,00\n\"PWMP\"=\"\"\n", "500 first 'vlc' 'Windows Media' 'IExplore' 0"},
+  };
+  for (const auto& c : cases) {
+    WriteFile(files.currentUser, kHead + c.lines);
+    EXPECT_EQ(Describe(Read(noCard)), c.expected) << c.lines;
+  }
+}
+
+TEST_F(SettingsStore, KeyThatCanBeNeitherOpenedNorCreatedLeavesTheStartUpDefaults) {
+  WriteFile(files.currentUser, "not a settings file\n");
+  const Settings s = Read(oneCard);
+  EXPECT_EQ(Describe(s), "500 '' '' '' 0");
+  EXPECT_TRUE(root.Empty());  // the root was not even located
+  EXPECT_EQ(ReadFile(files.currentUser), "not a settings file\n");
+}
+
+TEST_F(SettingsStore, RecordsTheRootWithoutTerminatorOnlyWhenACardWasChosen) {
+  // The first start creates the key, and without a card records nothing.
+  EXPECT_EQ(Describe(Read(noCard)), "500 first 'WMP8.0 for SmartPhone' 'Windows Media' 'IExplore' 40029");
+  EXPECT_EQ(ReadFile(files.currentUser), kHead);
+  EXPECT_EQ(U8(root.View()), "/home/u/Music");
+
+  Read(oneCard);
+  EXPECT_EQ(StoredPath(), (RegistryValue{kRegSz, BytesOfUnits(u"/media/u/CARD")}));  // twice its length
+
+  // Rewritten at every start with a card; kept as it was by a start without.
+  Read(StoragePlaces{{"/media/u/SD"}, "/home/u/Documents", "/home/u/Music"});
+  EXPECT_EQ(StoredPath(), (RegistryValue{kRegSz, BytesOfUnits(u"/media/u/SD")}));
+  Read(noCard);
+  EXPECT_EQ(StoredPath(), (RegistryValue{kRegSz, BytesOfUnits(u"/media/u/SD")}));
+}
+
+TEST_F(SettingsStore, OptionWritesAreReadAtTheNextStart) {
+  fs::remove_all(files.currentUser.parent_path());
+  EXPECT_TRUE(WriteLanguage(registry, 0));
+  EXPECT_TRUE(WriteRandomOrder(registry, true));
+  EXPECT_TRUE(WriteCloseOthersFirst(registry, true));
+  EXPECT_EQ(Describe(Read(noCard)), "0 random close 'WMP8.0 for SmartPhone' 'Windows Media' 'IExplore' 40029");
+
+  EXPECT_TRUE(WriteLanguage(registry, 500));
+  EXPECT_TRUE(WriteRandomOrder(registry, false));
+  EXPECT_TRUE(WriteCloseOthersFirst(registry, false));
+  EXPECT_EQ(ReadFile(files.currentUser),
+            kHead + "\"Lang\"=dword:000001f4\n\"Alea\"=dword:00000000\n\"Free\"=dword:00000000\n");
+}
+
+TEST_F(SettingsStore, WritesFailSilentlyWhenTheStoreCannotBeWritten) {
+  WriteFile(dir / "blocked", "");
+  const Registry blocked(RegistryFiles{dir / "blocked/korvane/registry.reg", dir / "blocked/korvane/machine.reg"});
+  EXPECT_FALSE(WriteLanguage(blocked, 500));
+  EXPECT_FALSE(WriteRandomOrder(blocked, true));
+  EXPECT_FALSE(WriteCloseOthersFirst(blocked, true));
+  EXPECT_FALSE(WriteSkinChoice(blocked, u"\\windows\\"));
+  // With no usable configuration folder at all nothing is read or written either.
+  const Registry nowhere(RegistryFilesIn(""));
+  EXPECT_FALSE(WriteLanguage(nowhere, 500));
+}
+
+TEST_F(SettingsStore, SkinChoiceIsStoredOnlyWhereBothNamesPointToAnExistingKey) {
+  const std::string playerKey = "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software\\Player\\Skin]\n";
+  const std::string dirName = "\"SkinDirWMP\"=\"SkinDir\"\n";
+  const std::string keyPath = "\"SkinWMP\"=\"Software\\\\Player\\\\Skin\"\n";
+  struct Case {
+    const char* what;
+    std::optional<std::string> settingsLines;  // nothing: no settings file at all
+    std::string machine;
+    bool written;
+  } cases[] = {
+      {"both names and the key", dirName + keyPath, playerKey, true},
+      {"SkinDirWMP absent", keyPath, playerKey, false},
+      {"SkinWMP absent", dirName, playerKey, false},
+      {"the player's key absent", dirName + keyPath, "REGEDIT4\n", false},
+      {"SkinDirWMP too long for its room", "\"SkinDirWMP\"=\"" + std::string(20, 'D') + "\"\n" + keyPath, playerKey,
+       false},
+      {"no settings key", std::nullopt, playerKey, false},
+  };
+  for (const auto& c : cases) {
+    fs::remove(files.currentUser);
+    if (c.settingsLines) WriteFile(files.currentUser, kHead + *c.settingsLines);
+    WriteFile(files.localMachine, c.machine);
+    EXPECT_EQ(WriteSkinChoice(registry, u"/opt/korvane/skins/Blue/"), c.written) << c.what;
+    if (c.written) {
+      const auto key = registry.OpenKey(Hive::LocalMachine, u"Software\\Player\\Skin");
+      ASSERT_TRUE(key);
+      std::u16string folder = u"/opt/korvane/skins/Blue/";
+      folder += u'\0';  // stored with its terminator
+      EXPECT_EQ(key->Query(u"SkinDir", 1000), (RegistryValue{kRegSz, BytesOfUnits(folder)})) << c.what;
+    } else {
+      EXPECT_EQ(ReadFile(files.localMachine), c.machine) << c.what;
+      EXPECT_EQ(fs::exists(files.currentUser), c.settingsLines.has_value()) << c.what;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace korvane::settings
