@@ -13,38 +13,30 @@ constexpr auto npos = u16string_view::npos;
 
 bool StartsWith(u16string_view line, u16string_view prefix) { return line.substr(0, prefix.size()) == prefix; }
 
-// The quoted value of a parameter line: after the first quote that follows
-// the first "Value", up to the next quote. False when a delimiter is missing.
+// The text after the first `open` at or after `from`, up to the next
+// `close`, with entities turned back. False when a delimiter is missing.
+bool Delimited(u16string_view line, std::size_t from, u16string_view open, u16string_view close,
+               std::u16string& value) {
+  if (from == npos) return false;
+  const auto start = line.find(open, from);
+  if (start == npos) return false;
+  const auto first = start + open.size();
+  const auto end = line.find(close, first);
+  if (end == npos) return false;
+  value = playlist::UnescapeValue(line.substr(first, end - first));
+  return true;
+}
+
+// A parameter's value: between the first two quotes after its first "Value".
 bool ParameterValue(u16string_view line, std::u16string& value) {
-  const auto key = line.find(u"Value");
-  if (key == npos) return false;
-  const auto open = line.find(u'"', key);
-  if (open == npos) return false;
-  const auto close = line.find(u'"', open + 1);
-  if (close == npos) return false;
-  value = playlist::UnescapeValue(line.substr(open + 1, close - open - 1));
-  return true;
+  return Delimited(line, line.find(u"Value"), u"\"", u"\"", value);
 }
 
-// Text after the first ">" up to the first "</" after it.
-bool ElementText(u16string_view line, std::u16string& value) {
-  const auto open = line.find(u'>');
-  if (open == npos) return false;
-  const auto close = line.find(u"</", open + 1);
-  if (close == npos) return false;
-  value = playlist::UnescapeValue(line.substr(open + 1, close - open - 1));
-  return true;
-}
+// An element's text: after the first ">" up to the first "</" after it.
+bool ElementText(u16string_view line, std::u16string& value) { return Delimited(line, 0, u">", u"</", value); }
 
-// Text between the first double quote and the next one.
-bool QuotedText(u16string_view line, std::u16string& value) {
-  const auto open = line.find(u'"');
-  if (open == npos) return false;
-  const auto close = line.find(u'"', open + 1);
-  if (close == npos) return false;
-  value = playlist::UnescapeValue(line.substr(open + 1, close - open - 1));
-  return true;
-}
+// An attribute's text: between the first double quote and the next one.
+bool QuotedText(u16string_view line, std::u16string& value) { return Delimited(line, 0, u"\"", u"\"", value); }
 
 // A handset path "\\Card\\rest\\of\\path" becomes "<root>/rest/of/path".
 void MakeHrefLocal(std::u16string& href, u16string_view root) {

@@ -61,13 +61,10 @@ int RunPlaylist(const Args& args) {
     std::fputs(kUsage, stdout);
     return 0;
   }
-  bool asJson = false;
-  std::string file;
-  for (const auto& a : args) {
-    if (a == "--json") asJson = true;
-    else if (file.empty()) file = a;
-    else return Fail("unexpected argument '" + a + "'");
-  }
+  Args rest = args;
+  const bool asJson = TakeFlag(rest, "--json");
+  if (rest.size() > 1) return Fail("unexpected argument '" + rest[1] + "'");
+  const std::string file = rest.empty() ? std::string() : rest[0];
   if (file.empty()) return Fail("missing FILE (see playlist --help)");
 
   auto cat = std::make_unique<catalogue::Catalogue>();

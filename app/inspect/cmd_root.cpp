@@ -28,11 +28,9 @@ int RunRoot(const Args& args) {
     std::fputs(kUsage, stdout);
     return 0;
   }
-  bool asJson = false;
-  for (const auto& a : args) {
-    if (a != "--json") return Fail("unexpected argument '" + a + "' (see root --help)");
-    asJson = true;
-  }
+  Args rest = args;
+  const bool asJson = TakeFlag(rest, "--json");
+  if (!rest.empty()) return Fail("unexpected argument '" + rest.front() + "' (see root --help)");
 
   const platform::Environment env = platform::ProcessEnvironment();
   settings::StorageRoot root;

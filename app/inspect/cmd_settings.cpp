@@ -58,11 +58,9 @@ int RunSettings(const Args& args) {
     std::fputs(kUsage, stdout);
     return 0;
   }
-  bool asJson = false;
-  for (const auto& a : args) {
-    if (a != "--json") return Fail("unexpected argument '" + a + "' (see settings --help)");
-    asJson = true;
-  }
+  Args rest = args;
+  const bool asJson = TakeFlag(rest, "--json");
+  if (!rest.empty()) return Fail("unexpected argument '" + rest.front() + "' (see settings --help)");
 
   const platform::Environment env = platform::ProcessEnvironment();
   const settings::Registry registry(settings::RegistryFilesIn(platform::ConfigHome(env)));

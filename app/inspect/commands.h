@@ -22,4 +22,7 @@ int Fail(const std::string& message);
 // True when `args` holds "--help" or "-h".
 bool WantsHelp(const Args& args);
 
+// Removes every `flag` from `args`; true when there was one.
+bool TakeFlag(Args& args, const char* flag);
+
 }  // namespace korvane::inspect

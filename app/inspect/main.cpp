@@ -1,5 +1,6 @@
 // korvane-inspect: a command-line window into the core, for scripts and for
 // people checking their files. Output formats are a stable interface.
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -17,6 +18,12 @@ bool WantsHelp(const Args& args) {
   for (const auto& a : args)
     if (a == "--help" || a == "-h") return true;
   return false;
+}
+
+bool TakeFlag(Args& args, const char* flag) {
+  const auto before = args.size();
+  std::erase(args, flag);
+  return args.size() != before;
 }
 
 namespace {
