@@ -1,0 +1,79 @@
+#include "audio/audio_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "text/unicode.h"
+
+namespace korvane::audio {
+
+AudioFile::~AudioFile() { Close(); }
+
+bool AudioFile::Open(std::u16string_view path) {
+  Close();
+  const int fd = ::open(text::Utf16ToFileName(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return false;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  fd_ = fd;
+  size_ = static_cast<std::uint64_t>(st.st_size);
+  position_ = bufferStart_ = 0;
+  bufferLength_ = 0;
+  return true;
+}
+
+void AudioFile::Close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
+bool AudioFile::Move(std::int64_t delta) {
+  if (delta < 0 && static_cast<std::uint64_t>(-(delta + 1)) + 1 > position_) return false;
+  position_ += static_cast<std::uint64_t>(delta);
+  return true;
+}
+
+bool AudioFile::Fill() {
+  if (position_ >= bufferStart_ && position_ - bufferStart_ < bufferLength_) return true;
+  if (fd_ < 0 || position_ >= size_) return false;
+  bufferStart_ = position_;
+  bufferLength_ = 0;
+  while (true) {
+    const ssize_t n = ::pread(fd_, buffer_.data(), buffer_.size(), static_cast<off_t>(position_));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;  // a read error ends the file like its end does
+    bufferLength_ = static_cast<std::size_t>(n);
+    return true;
+  }
+}
+
+std::basic_string_view<std::uint8_t> AudioFile::Peek() {
+  if (!Fill()) return {};
+  const std::size_t offset = static_cast<std::size_t>(position_ - bufferStart_);
+  return {buffer_.data() + offset, bufferLength_ - offset};
+}
+
+std::size_t AudioFile::Read(void* out, std::size_t count) {
+  auto* dest = static_cast<std::uint8_t*>(out);
+  std::size_t done = 0;
+  while (done < count) {
+    const auto available = Peek();
+    if (available.empty()) break;
+    const std::size_t n = std::min(count - done, available.size());
+    std::memcpy(dest + done, available.data(), n);
+    done += n;
+    position_ += n;
+  }
+  return done;
+}
+
+}  // namespace korvane::audio

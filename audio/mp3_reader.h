@@ -1,0 +1,60 @@
+// What an MP3 file says about itself: its duration from its MPEG audio
+// frames, its title, artist and album from its ID3v1 tag. One reader holds
+// the result of its last inspection; every inspection clears it first.
+#pragma once
+
+#include <cstdint>
+
+#include "catalogue/catalogue.h"
+#include "text/fixed_text.h"
+
+namespace korvane::shell {
+class Texts;
+}
+
+namespace korvane::audio {
+
+// Flags bit set once an inspection has computed a duration.
+inline constexpr std::uint32_t kDurationComputed = 2;
+
+class Mp3Reader {
+ public:
+  // Fallback titles and artists come from `texts`, in its language.
+  explicit Mp3Reader(shell::Texts& texts);
+  virtual ~Mp3Reader() = default;
+
+  void Clear();
+
+  // Walks every frame and reads the tag; true when the duration is above 0.
+  bool InspectPrecise(std::u16string_view path, std::uint32_t trackNumber);
+  // Extrapolates from the first frame and the file size, reads the tag;
+  // returns IsValid().
+  bool InspectFast(std::u16string_view path, std::uint32_t trackNumber);
+  // InspectFast without the tag.
+  bool EstimateDuration(std::u16string_view path);
+
+  // A duration of 1 to 10800 seconds from a known MPEG version.
+  bool IsValid() const;
+  std::uint32_t GetDuration(catalogue::DurationText* displayText = nullptr) const;
+
+  std::uint32_t Flags = 0;
+  text::FixedText<31> Author;
+  text::FixedText<31> Title;
+  text::FixedText<31> Album;
+  std::uint32_t FrameCount = 0;
+  std::uint32_t DurationSeconds = 0;
+  std::int32_t VersionCode = 0;  // 3 MPEG-1, 2 MPEG-2, 1 MPEG-2.5, 0 reserved or unknown
+  std::int32_t Layer = 0;        // 1, 2, 3; 0 reserved or unknown
+  std::uint32_t ProtectionBit = 0;
+  std::uint32_t AverageBitrate = 0;  // kbit/s
+  std::int32_t SampleRate = 0;       // Hz
+  std::uint32_t ChannelMode = 0;
+  std::uint32_t Emphasis = 0;
+  std::uint32_t CopyrightBit = 0;
+  std::uint32_t OriginalBit = 0;
+
+ private:
+  shell::Texts& texts_;
+};
+
+}  // namespace korvane::audio
