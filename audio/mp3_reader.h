@@ -1,10 +1,17 @@
 // What an MP3 file says about itself: its duration from its MPEG audio
 // frames, its title, artist and album from its ID3v1 tag. One reader holds
 // the result of its last inspection; every inspection clears it first.
+//
+// Every inspection looks for the first frame after a leading ID3v2 tag (the
+// tag is stepped over, never scanned: its pictures hold bytes that look like
+// frame headers), and the extrapolations do not count the tag as audio.
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
+#include "audio/audio_file.h"
 #include "catalogue/catalogue.h"
 #include "text/fixed_text.h"
 
@@ -54,7 +61,17 @@ class Mp3Reader {
   std::uint32_t OriginalBit = 0;
 
  private:
+  // The fast inspection with `tagTrackNumber`, the estimate without.
+  bool Extrapolate(std::u16string_view path, std::optional<std::uint32_t> tagTrackNumber);
+  void WalkFrames();
+  void ExtrapolateFromFirstFrame(std::uint32_t tagV2Length);
+  void ReadTagTexts();
+  void ApplyFallbacks(std::uint32_t trackNumber);
+
   shell::Texts& texts_;
+  // Each inspection opens its file here and closes it before returning; the
+  // read buffer lives as long as the reader.
+  AudioFile file_;
 };
 
 }  // namespace korvane::audio

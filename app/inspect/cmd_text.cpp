@@ -26,12 +26,6 @@ std::optional<std::uint32_t> ParseNumber(std::string_view word) {
   return value;
 }
 
-std::optional<std::int32_t> ParseLanguage(std::string_view word) {
-  if (word == "fr") return shell::FrenchOffset;
-  if (word == "en") return shell::EnglishOffset;
-  return std::nullopt;
-}
-
 }  // namespace
 
 int RunText(const Args& args) {
@@ -39,30 +33,19 @@ int RunText(const Args& args) {
     std::fputs(Usage, stdout);
     return 0;
   }
-  std::optional<std::uint32_t> number;
-  std::int32_t offset = shell::EnglishOffset;
-  std::string_view language = "en";
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& word = args[i];
-    if (word == "--lang") {
-      if (i + 1 == args.size()) return Fail("--lang needs fr or en");
-      language = args[++i];
-      const auto chosen = ParseLanguage(language);
-      if (!chosen) return Fail("unknown language '" + std::string(language) + "' (fr or en)");
-      offset = *chosen;
-    } else if (!number) {
-      number = ParseNumber(word);
-      if (!number) return Fail("not a text number: '" + word + "'");
-    } else {
-      return Fail("unexpected argument '" + word + "'");
-    }
-  }
-  if (!number) return Fail("missing text number (see text --help)");
+  Args rest = args;
+  std::string error;
+  const auto language = TakeLanguage(rest, error);
+  if (!language) return Fail(error);
+  if (rest.empty()) return Fail("missing text number (see text --help)");
+  const std::optional<std::uint32_t> number = ParseNumber(rest[0]);
+  if (!number) return Fail("not a text number: '" + rest[0] + "'");
+  if (rest.size() > 1) return Fail("unexpected argument '" + rest[1] + "'");
 
   shell::Texts texts;
-  texts.LanguageOffset = offset;
+  texts.LanguageOffset = language->offset;
   const char16_t* found = texts.LoadText(*number);
-  if (found == nullptr) return Fail("no text " + std::to_string(*number) + " in '" + std::string(language) + "'");
+  if (found == nullptr) return Fail("no text " + std::to_string(*number) + " in '" + std::string(language->name) + "'");
   const std::string utf8 = text::Utf16ToUtf8(found);
   std::fwrite(utf8.data(), 1, utf8.size(), stdout);
   std::fputc('\n', stdout);

@@ -3,7 +3,10 @@
 // stderr with status 1. Each handles --help itself.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace korvane::inspect {
@@ -15,6 +18,7 @@ int RunWritePlaylist(const Args& args);
 int RunText(const Args& args);
 int RunSettings(const Args& args);
 int RunRoot(const Args& args);
+int RunAudio(const Args& args);
 
 // Prints "korvane-inspect: <message>" on stderr and returns 1.
 int Fail(const std::string& message);
@@ -24,5 +28,16 @@ bool WantsHelp(const Args& args);
 
 // Removes every `flag` from `args`; true when there was one.
 bool TakeFlag(Args& args, const char* flag);
+
+// A language of the resource texts as --lang names it.
+struct Language {
+  std::string_view name;  // "fr" or "en"
+  std::int32_t offset;    // the texts' LanguageOffset
+};
+
+// Removes every "--lang fr|en" from `args`; the last one counts, English
+// when there is none. A missing or unknown name gives nothing and the
+// message for Fail in `error`.
+std::optional<Language> TakeLanguage(Args& args, std::string& error);
 
 }  // namespace korvane::inspect

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "app/inspect/commands.h"
+#include "shell/texts.h"
 
 namespace korvane::inspect {
 
@@ -26,6 +27,27 @@ bool TakeFlag(Args& args, const char* flag) {
   return args.size() != before;
 }
 
+std::optional<Language> TakeLanguage(Args& args, std::string& error) {
+  static constexpr Language kLanguages[] = {{"fr", shell::FrenchOffset}, {"en", shell::EnglishOffset}};
+  Language chosen = kLanguages[1];
+  auto at = args.begin();
+  while ((at = std::find(at, args.end(), "--lang")) != args.end()) {
+    if (at + 1 == args.end()) {
+      error = "--lang needs fr or en";
+      return std::nullopt;
+    }
+    const auto known = std::find_if(std::begin(kLanguages), std::end(kLanguages),
+                                    [&](const Language& l) { return l.name == at[1]; });
+    if (known == std::end(kLanguages)) {
+      error = "unknown language '" + at[1] + "' (fr or en)";
+      return std::nullopt;
+    }
+    chosen = *known;
+    at = args.erase(at, at + 2);
+  }
+  return chosen;
+}
+
 namespace {
 
 struct Command {
@@ -40,6 +62,7 @@ constexpr Command kCommands[] = {
     {"text", "text N [--lang fr|en]        show resource text N", RunText},
     {"settings", "settings [--json]            show the settings read at start", RunSettings},
     {"root", "root [--json]                show the storage root chosen", RunRoot},
+    {"audio", "audio FILE... [OPTIONS]      inspect MP3 and WMA files as Korvane does", RunAudio},
 };
 
 void PrintUsage(std::FILE* out) {

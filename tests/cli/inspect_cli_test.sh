@@ -16,7 +16,7 @@ check() {  # check NAME EXPECTED ACTUAL
 
 "$inspect" --help >/dev/null; check "help exits 0" 0 $?
 "$inspect" nonsense 2>/dev/null; check "unknown command exits 1" 1 $?
-for c in playlist write-playlist text settings root; do
+for c in playlist write-playlist text settings root audio; do
   "$inspect" "$c" --help >/dev/null; check "$c --help exits 0" 0 $?
 done
 

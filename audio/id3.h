@@ -1,0 +1,56 @@
+// ID3 tags of MP3 files: the ID3v2 tag that most files start with, which
+// the frame search steps over, and the ID3v1 tag in the last 128 bytes,
+// which gives the title, artist and album.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "audio/audio_file.h"
+
+namespace korvane::audio {
+
+inline constexpr std::size_t kId3v2HeaderBytes = 10;
+
+// The bytes taken by the ID3v2 tag whose header is `head`: "ID3", two
+// version bytes other than FF, a flags byte and a 28-bit size in four bytes
+// below 0x80 each; the tag is that size plus the 10 header bytes, plus 10
+// footer bytes when flag 0x10 is set. 0 when `head` is not such a header.
+std::uint32_t Id3v2TagLength(std::span<const std::uint8_t, kId3v2HeaderBytes> head);
+
+// Positions `file` just after a well-formed ID3v2 tag at its very start (a
+// tag that claims more than the file holds leaves it past the end), or at
+// the start when there is none; returns the tag's length, or 0.
+std::uint32_t SkipId3v2Tag(AudioFile& file);
+
+inline constexpr std::size_t kId3v1Bytes = 128;
+inline constexpr std::size_t kId3v1TextBytes = 30;
+
+// One text of an ID3v1 tag: its bytes widened from ISO 8859-1 to UTF-16, up
+// to the first zero byte.
+struct Id3v1Text {
+  std::array<char16_t, kId3v1TextBytes> units{};
+  std::size_t length = 0;
+
+  std::u16string_view View() const { return {units.data(), length}; }
+};
+
+struct Id3v1Tag {
+  Id3v1Text title;
+  Id3v1Text artist;
+  Id3v1Text album;
+};
+
+// Decodes the last 128 bytes of a file: "TAG", then title, artist and album
+// of 30 bytes each (year, comment and genre are not read). False when the
+// bytes do not start with "TAG".
+bool DecodeId3v1Tag(std::span<const std::uint8_t, kId3v1Bytes> bytes, Id3v1Tag& tag);
+
+// Reads and decodes the tag at the end of `file`; false when the file is
+// shorter than a tag or does not end with one. Moves the file position.
+bool ReadId3v1Tag(AudioFile& file, Id3v1Tag& tag);
+
+}  // namespace korvane::audio

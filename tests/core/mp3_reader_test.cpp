@@ -1,0 +1,347 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "audio/mp3_reader.h"
+#include "core/temp_dir.h"
+#include "shell/texts.h"
+#include "support/mpeg_bytes.h"
+#include "text/unicode.h"
+
+namespace korvane {
+namespace {
+
+using testing::Frames;
+using testing::HeaderBytes;
+using text::U16;
+
+// MPEG-1 Layer III at 44100 Hz, without padding.
+constexpr std::uint32_t k128 = 0xFFFB9064;  // 128 kbit/s: 417-byte frames
+constexpr std::uint32_t k64 = 0xFFFB5000;   // 64 kbit/s: 208
+constexpr std::uint32_t k320 = 0xFFFBE000;  // 320 kbit/s: 1044
+
+// 128 bytes: "TAG", title, artist and album (30 bytes each, zero-padded).
+std::string Id3v1(std::string title, std::string artist = "", std::string album = "") {
+  std::string tag = "TAG";
+  for (std::string* field : {&title, &artist, &album}) {
+    field->resize(30, '\0');
+    tag += *field;
+  }
+  tag.resize(128, '\0');
+  return tag;
+}
+
+// An ID3v2 header for a tag of `size` bytes after it.
+std::string Id3v2Head(std::uint32_t size, char flags = 0) {
+  std::string head = "ID3\x04";
+  head += '\0';
+  head += flags;
+  for (const int shift : {21, 14, 7, 0}) head += static_cast<char>((size >> shift) & 0x7F);
+  return head;
+}
+
+class Mp3Inspection : public ::testing::Test {
+ protected:
+  std::u16string Write(const std::string& name, const std::string& bytes) {
+    testing::WriteFile(dir_ / name, bytes);
+    return text::FileNameToUtf16((dir_ / name).string());
+  }
+
+  // A sparse file of `size` bytes: `head`, zeros, and `tail` at the end.
+  std::u16string WriteSized(const std::string& name, const std::string& head, std::uint64_t size,
+                            const std::string& tail = "") {
+    const auto path = dir_ / name;
+    testing::WriteFile(path, head);
+    std::filesystem::resize_file(path, size - tail.size());
+    std::ofstream(path, std::ios::binary | std::ios::app) << tail;
+    return text::FileNameToUtf16(path.string());
+  }
+
+  testing::TempDir dir_;
+  shell::Texts texts_;
+  audio::Mp3Reader reader_{texts_};
+};
+
+// --- The precise walk ------------------------------------------------------------
+
+TEST_F(Mp3Inspection, PreciseWalkCountsEveryFrameOfEachKind) {
+  // Counts that keep the sums clear of whole seconds, where rounding of the
+  // added fractions would decide.
+  struct Case {
+    const char* what;
+    std::uint32_t word;
+    std::size_t length, count;
+    std::uint32_t seconds, kbps;
+  };
+  const Case cases[] = {
+      {"MPEG-1 Layer III", k128, 417, 1000, 26, 128},  // 26.0625 s
+      {"padded", 0xFFFB9264, 418, 1000, 26, 128},      // 26.125 s
+      {"MPEG-1 Layer I, 32 kbit/s, 32000 Hz", 0xFFFF1800, 48, 1001, 12, 32},
+      {"MPEG-1 Layer II", 0xFFFD8000, 417, 1000, 26, 128},
+      {"MPEG-2 Layer II, 64 kbit/s, 22050 Hz", 0xFFF58000, 417, 1000, 52, 64},
+      // Layer III frames of the lower sampling frequencies hold 576 samples.
+      {"MPEG-2 Layer III, 64 kbit/s, 22050 Hz", 0xFFF38000, 208, 1001, 26, 64},
+      {"MPEG-2.5 Layer III, 8 kbit/s, 8000 Hz", 0xFFE31800, 72, 1001, 72, 8},
+  };
+  for (const Case& c : cases) {
+    const auto path = Write("walk.mp3", Frames(c.word, c.length, c.count));
+    EXPECT_TRUE(reader_.InspectPrecise(path, 1)) << c.what;
+    EXPECT_EQ(reader_.FrameCount, c.count) << c.what;
+    EXPECT_EQ(reader_.DurationSeconds, c.seconds) << c.what;
+    EXPECT_EQ(reader_.AverageBitrate, c.kbps) << c.what;
+    EXPECT_EQ(reader_.Flags, audio::kDurationComputed) << c.what;
+  }
+}
+
+TEST_F(Mp3Inspection, PreciseKeepsTheFirstFramesVersionAndTheLastFramesFields) {
+  // The middle frame has no sample rate of its own (index 3) and keeps the
+  // previous one; the last has another rate, no checksum and other flags.
+  std::string bytes = Frames(k128, 417, 500) + Frames(0xFFFB9C64, 417, 1) + Frames(k128, 417, 498);
+  bytes += Frames(0xFFFA94CF, 384, 1);
+  const auto path = Write("fields.mp3", bytes);
+
+  ASSERT_TRUE(reader_.InspectPrecise(path, 1));
+  EXPECT_EQ(reader_.FrameCount, 1000u);
+  EXPECT_EQ(reader_.DurationSeconds, 26u);  // 999 × 417 × 8 ÷ 128000 + 384 × 8 ÷ 128000
+  EXPECT_EQ(reader_.VersionCode, 3);
+  EXPECT_EQ(reader_.Layer, 3);
+  EXPECT_EQ(reader_.ProtectionBit, 1u);
+  EXPECT_EQ(reader_.SampleRate, 48000);
+  EXPECT_EQ(reader_.ChannelMode, 3u);
+  EXPECT_EQ(reader_.CopyrightBit, 1u);
+  EXPECT_EQ(reader_.OriginalBit, 1u);
+  EXPECT_EQ(reader_.Emphasis, 3u);
+
+  // The extrapolations decode the first frame's version, layer and bitrate only.
+  ASSERT_TRUE(reader_.InspectFast(path, 1));
+  EXPECT_EQ(reader_.DurationSeconds, 26u);
+  EXPECT_EQ(reader_.AverageBitrate, 128u);
+  EXPECT_EQ(reader_.VersionCode, 3);
+  EXPECT_EQ(reader_.Layer, 3);
+  EXPECT_EQ(reader_.Flags, audio::kDurationComputed);
+  EXPECT_EQ(reader_.FrameCount, 0u);
+  EXPECT_EQ(reader_.ProtectionBit, 0u);
+  EXPECT_EQ(reader_.SampleRate, 0);
+  EXPECT_EQ(reader_.ChannelMode + reader_.CopyrightBit + reader_.OriginalBit + reader_.Emphasis, 0u);
+}
+
+TEST_F(Mp3Inspection, VariableBitrateAddsEachFrameWhileFastTrustsTheFirst) {
+  const auto path = Write("vbr.mp3", Frames(k64, 208, 100) + Frames(k128, 417, 100) + Frames(k320, 1044, 100));
+  ASSERT_TRUE(reader_.InspectPrecise(path, 1));
+  EXPECT_EQ(reader_.FrameCount, 300u);
+  EXPECT_EQ(reader_.DurationSeconds, 7u);  // 100 × (0.026 + 0.0260625 + 0.0261)
+  EXPECT_EQ(reader_.AverageBitrate, 170u);
+  ASSERT_TRUE(reader_.InspectFast(path, 1));
+  EXPECT_EQ(reader_.DurationSeconds, 20u);  // 166772 bytes at 64 kbit/s
+  EXPECT_EQ(reader_.AverageBitrate, 64u);
+}
+
+TEST_F(Mp3Inspection, FreeFormatAndBadBitrateFramesCountButAddNothing) {
+  // The frame right after such a header is found: the search resumes there.
+  for (const std::uint32_t odd : {0xFFFB0064u, 0xFFFBF064u}) {
+    const auto path = Write("odd.mp3", Frames(k128, 417, 500) + HeaderBytes(odd) + Frames(k128, 417, 500));
+    ASSERT_TRUE(reader_.InspectPrecise(path, 1)) << std::hex << odd;
+    EXPECT_EQ(reader_.FrameCount, 1001u);
+    EXPECT_EQ(reader_.DurationSeconds, 26u);
+    EXPECT_EQ(reader_.AverageBitrate, 127u);  // 128000 ÷ 1001
+  }
+  // As the first frame neither gives an extrapolation.
+  for (const std::uint32_t odd : {0xFFFB0064u, 0xFFFBF064u}) {
+    EXPECT_FALSE(reader_.InspectFast(Write("odd.mp3", Frames(odd, 417, 100)), 1));
+    EXPECT_EQ(reader_.DurationSeconds, 0u);
+    EXPECT_EQ(reader_.AverageBitrate, 0u);
+  }
+}
+
+TEST_F(Mp3Inspection, ReservedVersionOrLayerInTheFirstFrameGivesNoDuration) {
+  // A reserved version has no sample rate: nothing is counted.
+  const auto version = Write("version.mp3", Frames(0xFFEB9064, 417, 100));
+  EXPECT_FALSE(reader_.InspectPrecise(version, 1));
+  EXPECT_EQ(reader_.FrameCount, 0u);
+  EXPECT_EQ(reader_.Flags, 0u);
+  EXPECT_FALSE(reader_.InspectFast(version, 1));
+  EXPECT_EQ(reader_.VersionCode, 0);
+  // A reserved layer has no bitrate: frames are counted, no time added.
+  const auto layer = Write("layer.mp3", Frames(0xFFF99064, 417, 100));
+  EXPECT_FALSE(reader_.InspectPrecise(layer, 1));
+  EXPECT_EQ(reader_.FrameCount, 100u);
+  EXPECT_EQ(reader_.Flags, audio::kDurationComputed);
+  EXPECT_FALSE(reader_.InspectFast(layer, 1));
+  EXPECT_FALSE(reader_.EstimateDuration(layer));
+}
+
+TEST_F(Mp3Inspection, PreciseHasNoUpperLimitWhileExtrapolationsStopAtThreeHours) {
+  // 150100 frames of 72 bytes at 8 kbit/s: 10807.2 seconds.
+  const auto path = Write("long.mp3", Frames(0xFFE31800, 72, 150100));
+  EXPECT_TRUE(reader_.InspectPrecise(path, 1));
+  EXPECT_EQ(reader_.DurationSeconds, 10807u);
+  EXPECT_FALSE(reader_.InspectFast(path, 1));
+  EXPECT_EQ(reader_.DurationSeconds, 10807u);
+}
+
+// --- Extrapolation from the file size ---------------------------------------------
+
+TEST_F(Mp3Inspection, ExtrapolationCountsAllButTheLast128Bytes) {
+  struct Case {
+    const char* what;
+    std::uint64_t size;
+    bool tag;
+    std::uint32_t seconds;
+    bool valid;
+  };
+  const Case cases[] = {
+      {"audio to the end", 4'000'128, false, 250, true},
+      {"tag at the end", 4'000'128, true, 250, true},
+      {"three hours", 172'800'128, false, 10800, true},
+      {"a second more", 172'816'128, false, 10801, false},
+      // Shorter than the 128 bytes: the 32-bit size wraps round to far too long.
+      {"100 bytes", 100, false, 268435, false},
+      // From 4 GiB on the size does not wrap into a plausible one (250 s).
+      {"4 GiB and 4000128 bytes", (std::uint64_t{1} << 32) + 4'000'128, false, 268685, false},
+  };
+  for (const Case& c : cases) {
+    const auto path = WriteSized("sized.mp3", HeaderBytes(k128), c.size, c.tag ? Id3v1("Title") : "");
+    EXPECT_EQ(reader_.InspectFast(path, 1), c.valid) << c.what;
+    EXPECT_EQ(reader_.DurationSeconds, c.seconds) << c.what;
+    EXPECT_EQ(reader_.EstimateDuration(path), c.valid) << c.what;
+    EXPECT_EQ(reader_.DurationSeconds, c.seconds) << c.what;
+  }
+}
+
+// --- ID3v2 tags in front -----------------------------------------------------------
+
+TEST_F(Mp3Inspection, LeadingId3v2TagIsSteppedOverNotScanned) {
+  // Cover-art bytes that pass the sync test, over more than the search window.
+  std::string body;
+  while (body.size() < 40000) body += std::string("\xFF\xFB\x50\x00\xFF\xE0\x12", 7);
+  body.resize(40000);
+  const auto path = Write("cover.mp3", Id3v2Head(40000) + body + Frames(k128, 417, 1000) + Id3v1("Song"));
+
+  ASSERT_TRUE(reader_.InspectPrecise(path, 1));
+  EXPECT_EQ(reader_.FrameCount, 1000u);
+  EXPECT_EQ(reader_.DurationSeconds, 26u);
+  EXPECT_EQ(reader_.Title, u"Song");
+  // The tag's 40010 bytes are no audio: 417000 bytes at 128 kbit/s.
+  ASSERT_TRUE(reader_.InspectFast(path, 1));
+  EXPECT_EQ(reader_.DurationSeconds, 26u);
+  EXPECT_EQ(reader_.AverageBitrate, 128u);
+}
+
+TEST_F(Mp3Inspection, OnlyAWellFormedId3v2TagIsSteppedOver) {
+  // The tag's body, and the 10 bytes after it, start with a 64 kbit/s decoy;
+  // the frames after them are 128 kbit/s.
+  const std::string decoy = HeaderBytes(k64) + std::string(96, '\0');
+  const std::string footerDecoy = HeaderBytes(k64) + std::string(6, '\0');
+  struct Case {
+    const char* what;
+    std::string head;
+    std::uint32_t firstKbps;
+  };
+  const Case cases[] = {
+      {"well-formed", Id3v2Head(100), 64},  // the 10 bytes after it are scanned
+      {"footer flag", Id3v2Head(100, 0x10), 128},
+      {"version FF", "ID3\xFF" + Id3v2Head(100).substr(4), 64},
+      {"revision FF", "ID3\x04\xFF" + Id3v2Head(100).substr(5), 64},
+      {"size byte 80", Id3v2Head(100).substr(0, 9) + "\x80", 64},
+      {"not ID3", "ID2" + Id3v2Head(100).substr(3), 64},
+  };
+  for (const Case& c : cases) {
+    const auto path = Write("v2.mp3", c.head + decoy + footerDecoy + Frames(k128, 417, 100));
+    reader_.InspectFast(path, 1);
+    EXPECT_EQ(reader_.AverageBitrate, c.firstKbps) << c.what;
+  }
+  // Well-formed, the body's decoy is never seen.
+  reader_.InspectFast(Write("v2.mp3", Id3v2Head(100) + decoy + Frames(k128, 417, 100)), 1);
+  EXPECT_EQ(reader_.AverageBitrate, 128u);
+}
+
+TEST_F(Mp3Inspection, Id3v2TagLongerThanTheFileLeavesNoFrames) {
+  const auto path = Write("huge.mp3", Id3v2Head(0x0FFFFFFF) + Frames(k128, 417, 100));
+  EXPECT_FALSE(reader_.InspectPrecise(path, 1));
+  EXPECT_EQ(reader_.FrameCount, 0u);
+  EXPECT_EQ(reader_.Author, u"Unkown Artist");
+  EXPECT_FALSE(reader_.InspectFast(path, 1));
+  EXPECT_EQ(reader_.DurationSeconds, 0u);
+  EXPECT_FALSE(reader_.EstimateDuration(path));
+}
+
+// --- ID3v1 texts and fallbacks ------------------------------------------------------
+
+TEST_F(Mp3Inspection, TagTitleIsWidenedTrimmedAndShortened) {
+  struct Case {
+    std::string field;
+    std::u16string title;
+  };
+  const Case cases[] = {
+      {"Hello" + std::string(25, ' '), u"Hello"},
+      {std::string(30, 'a'), std::u16string(26, u'a') + u"..."},
+      {std::string(27, 'a'), std::u16string(26, u'a') + u"..."},
+      {std::string(26, 'a'), std::u16string(26, u'a')},
+      {std::string(30, ' '), u"Track n°07"},  // nothing left: the fallback
+      {"Caf\xE9", u"Café"},                   // ISO 8859-1
+      {"\xFF\xE0", u"ÿà"},
+      {std::string("AB\0CD", 5), u"AB"},       // ends at the first zero
+      {"Tab\t", u"Tab\t"},                     // only spaces are trimmed
+  };
+  for (const Case& c : cases) {
+    const auto path = Write("tag.mp3", Frames(k128, 417, 100) + Id3v1(c.field));
+    EXPECT_TRUE(reader_.InspectFast(path, 7));
+    EXPECT_EQ(reader_.Title, c.title) << text::U8(c.title);
+  }
+  const auto path = Write("tag.mp3", Frames(k128, 417, 100) + Id3v1("", "Zo\xE9   ", std::string(30, 'b')));
+  EXPECT_TRUE(reader_.InspectPrecise(path, 12));
+  EXPECT_EQ(reader_.Title, u"Track n°12");
+  EXPECT_EQ(reader_.Author, u"Zoé");
+  EXPECT_EQ(reader_.Album, std::u16string(26, u'b') + u"...");
+}
+
+TEST_F(Mp3Inspection, FallbacksFollowTheLanguage) {
+  const auto path = Write("untagged.mp3", Frames(k128, 417, 100));
+  ASSERT_TRUE(reader_.InspectFast(path, 3));
+  EXPECT_EQ(reader_.Author, u"Unkown Artist");
+  EXPECT_EQ(reader_.Title, u"Track n°03");
+  texts_.LanguageOffset = shell::FrenchOffset;
+  ASSERT_TRUE(reader_.InspectPrecise(path, 3));
+  EXPECT_EQ(reader_.Author, u"Artiste Inconnu");
+  EXPECT_EQ(reader_.Title, u"Piste n°03");
+  EXPECT_TRUE(reader_.Album.Empty());
+}
+
+TEST_F(Mp3Inspection, EstimateLeavesTheTextsEmpty) {
+  ASSERT_TRUE(reader_.EstimateDuration(Write("tagged.mp3", Frames(k128, 417, 100) + Id3v1("Song", "Band", "Disc"))));
+  EXPECT_EQ(reader_.DurationSeconds, 2u);
+  EXPECT_TRUE(reader_.Title.Empty());
+  EXPECT_TRUE(reader_.Author.Empty());
+  EXPECT_TRUE(reader_.Album.Empty());
+}
+
+// --- Files that cannot be inspected ---------------------------------------------------
+
+TEST_F(Mp3Inspection, MissingFileOrFifoGivesFalseWithoutFallbacks) {
+  const auto fifo = dir_ / "pipe.mp3";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  // A FIFO without a writer would block an ordinary open for ever.
+  for (const auto& path : {text::FileNameToUtf16(fifo.string()), text::FileNameToUtf16((dir_ / "none.mp3").string())}) {
+    EXPECT_FALSE(reader_.InspectPrecise(path, 1));
+    EXPECT_FALSE(reader_.InspectFast(path, 1));
+    EXPECT_FALSE(reader_.EstimateDuration(path));
+    EXPECT_EQ(reader_.Flags, 0u);
+    EXPECT_TRUE(reader_.Title.Empty());
+    EXPECT_TRUE(reader_.Author.Empty());
+  }
+}
+
+TEST_F(Mp3Inspection, GetDurationGivesTheDisplayFormWhenAsked) {
+  ASSERT_TRUE(reader_.InspectPrecise(Write("a.mp3", Frames(k128, 417, 1000)), 1));
+  catalogue::DurationText shown;
+  EXPECT_EQ(reader_.GetDuration(&shown), 26u);
+  EXPECT_EQ(shown, u"00'26\"");
+  EXPECT_EQ(reader_.GetDuration(), 26u);
+}
+
+}  // namespace
+}  // namespace korvane
