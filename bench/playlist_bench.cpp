@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "catalogue/album_file.h"
+#include "catalogue/album_loader.h"
 #include "catalogue/playlist_writer.h"
 #include "text/unicode.h"
 
@@ -48,9 +48,11 @@ void BM_ReadPlaylist(benchmark::State& state) {
   const auto path = TempPlaylistPath();
   WriteAlbum(*cat, path, static_cast<int>(state.range(0)));
   PlaylistReader reader(*cat);
+  NoDurationEstimates asWritten;
+  const LoadContext context{*cat, asWritten, {}};
   for (auto _ : state) {
     ResetCatalogue(*cat);
-    benchmark::DoNotOptimize(ReadAlbumFile(*cat, reader, path));
+    benchmark::DoNotOptimize(LoadAlbumFile(context, reader, path));
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }

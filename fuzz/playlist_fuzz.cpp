@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "catalogue/album_file.h"
+#include "catalogue/album_loader.h"
 #include "fuzz/fuzz_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -12,7 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto& path = korvane::fuzz::WriteInputFile(data, size);
   ResetCatalogue(*cat);
   PlaylistReader reader(*cat, u"/media/card");
-  ReadAlbumFile(*cat, reader, path);
+  NoDurationEstimates asWritten;
+  LoadAlbumFile({*cat, asWritten, u"My Selection"}, reader, path);
   if (cat->AlbumCount > 1 || cat->TrackCount > MaxTracks) __builtin_trap();
   return 0;
 }

@@ -1,5 +1,8 @@
 #include "platform/user_dirs.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
 
 #include "platform/small_file.h"
@@ -73,7 +76,29 @@ Environment ProcessEnvironment() {
   env.home = get("HOME").value_or("");
   env.xdgConfigHome = get("XDG_CONFIG_HOME").value_or("");
   env.korvaneCards = get("KORVANE_CARDS");
+  env.tmpDir = get("TMPDIR").value_or("");
+  env.xdgRuntimeDir = get("XDG_RUNTIME_DIR").value_or("");
   return env;
+}
+
+std::string PrivateTempFolder(const Environment& env) {
+  std::string base = NormalFolder(env.tmpDir);
+  if (base.empty()) base = "/tmp";
+  const std::string folder = base + "/korvane-" + std::to_string(::getuid());
+  ::mkdir(folder.c_str(), 0700);
+  // Another user could have made the folder first to read what we write.
+  struct stat st {};
+  if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid() || (st.st_mode & 077))
+    return {};
+  return folder + "/";
+}
+
+std::string RuntimeFolder(const Environment& env) {
+  const std::string runtime = NormalFolder(env.xdgRuntimeDir);
+  if (!runtime.empty()) return runtime;
+  std::string temp = PrivateTempFolder(env);
+  if (!temp.empty()) temp.pop_back();
+  return temp;
 }
 
 std::string NormalFolder(std::string_view path) {

@@ -14,6 +14,8 @@ struct Environment {
   std::string home;                         // HOME
   std::string xdgConfigHome;                // XDG_CONFIG_HOME
   std::optional<std::string> korvaneCards;  // KORVANE_CARDS, when set (even empty)
+  std::string tmpDir = {};                  // TMPDIR
+  std::string xdgRuntimeDir = {};           // XDG_RUNTIME_DIR
 };
 
 Environment ProcessEnvironment();
@@ -33,5 +35,14 @@ std::string ConfigHome(const Environment& env);
 // folder can be named (no HOME).
 std::string DocumentsFolder(const Environment& env);
 std::string MusicFolder(const Environment& env);
+
+// Korvane's private temporary folder, "<TMPDIR or /tmp>/korvane-UID/" with
+// its final "/", created with mode 0700. Empty when it cannot be made ours
+// (it exists but belongs to someone else or is open to others, or is a link).
+std::string PrivateTempFolder(const Environment& env);
+
+// Where the single-instance lock lives: XDG_RUNTIME_DIR when it names a
+// folder, else the private temporary folder (without its final "/").
+std::string RuntimeFolder(const Environment& env);
 
 }  // namespace korvane::platform

@@ -6,7 +6,7 @@
 
 #include "app/inspect/commands.h"
 #include "app/inspect/json.h"
-#include "catalogue/album_file.h"
+#include "catalogue/album_loader.h"
 #include "text/unicode.h"
 
 namespace korvane::inspect {
@@ -72,7 +72,8 @@ int RunPlaylist(const Args& args) {
   const std::u16string path = text::FileNameToUtf16(file);
   if (!reader.OpenPlaylist(path)) return Fail(file + ": not a playlist (unreadable, or no \"<Asx Version\" first line)");
   reader.ClosePlaylist();
-  const int row = catalogue::ReadAlbumFile(*cat, reader, path);
+  catalogue::NoDurationEstimates asWritten;
+  const int row = catalogue::LoadAlbumFile({*cat, asWritten, {}}, reader, path);
   if (row < 0) return Fail(file + ": not an album (no \"Name\" parameter in the leading parameter lines)");
   asJson ? PrintJson(*cat, row) : PrintText(*cat, row);
   return 0;

@@ -19,6 +19,7 @@ int RunText(const Args& args);
 int RunSettings(const Args& args);
 int RunRoot(const Args& args);
 int RunAudio(const Args& args);
+int RunCatalogue(const Args& args);
 
 // Prints "korvane-inspect: <message>" on stderr and returns 1.
 int Fail(const std::string& message);

@@ -63,6 +63,7 @@ constexpr Command kCommands[] = {
     {"settings", "settings [--json]            show the settings read at start", RunSettings},
     {"root", "root [--json]                show the storage root chosen", RunRoot},
     {"audio", "audio FILE... [OPTIONS]      inspect MP3 and WMA files as Korvane does", RunAudio},
+    {"catalogue", "catalogue ROOT [OPTIONS]     load every album of a storage root, or its tree", RunCatalogue},
 };
 
 void PrintUsage(std::FILE* out) {

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "catalogue/album_file.h"
+#include "catalogue/album_loader.h"
 #include "catalogue/playlist_format.h"
 #include "catalogue/playlist_reader.h"
 #include "catalogue/playlist_writer.h"
@@ -30,7 +30,7 @@ class PlaylistTest : public ::testing::Test {
   int Load(const std::string& name, std::u16string_view root = {}) {
     ResetCatalogue(*cat);
     PlaylistReader reader(*cat, root);
-    return ReadAlbumFile(*cat, reader, PathOf(name));
+    return LoadAlbumFile(Context(), reader, PathOf(name));
   }
 
   int LoadBytes(const std::string& bytes, std::u16string_view root = {}) {
@@ -38,8 +38,12 @@ class PlaylistTest : public ::testing::Test {
     return Load("album.asx", root);
   }
 
+  // The reader's tests look at what the file says: no estimates.
+  LoadContext Context() { return {*cat, asWritten, {}}; }
+
   TempDir dir;
   std::unique_ptr<Catalogue> cat = std::make_unique<Catalogue>();
+  NoDurationEstimates asWritten;
 };
 
 // A header in the writer's own form, for reader tests that vary the entries.
@@ -371,8 +375,8 @@ TEST_F(PlaylistTest, TablesStayWithinCapacity) {
   WriteFile(dir / "a.asx", kHeader + "</Asx>");
   ResetCatalogue(*cat);
   PlaylistReader reader(*cat);
-  for (int i = 0; i < MaxAlbums; ++i) EXPECT_EQ(ReadAlbumFile(*cat, reader, PathOf("a.asx")), i);
-  EXPECT_EQ(ReadAlbumFile(*cat, reader, PathOf("a.asx")), -1);
+  for (int i = 0; i < MaxAlbums; ++i) EXPECT_EQ(LoadAlbumFile(Context(), reader, PathOf("a.asx")), i);
+  EXPECT_EQ(LoadAlbumFile(Context(), reader, PathOf("a.asx")), -1);
   EXPECT_EQ(cat->AlbumCount, MaxAlbums);
 }
 

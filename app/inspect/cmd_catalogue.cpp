@@ -1,0 +1,194 @@
+// korvane-inspect catalogue ROOT [--lang fr|en] [--json] [--tree]: every
+// album of a storage root loaded as a refresh loads it, or the tree built
+// from it.
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/inspect/commands.h"
+#include "app/inspect/json.h"
+#include "audio/duration_estimator.h"
+#include "audio/mp3_reader.h"
+#include "catalogue/album_loader.h"
+#include "catalogue/catalogue_tree.h"
+#include "shell/texts.h"
+#include "text/unicode.h"
+#include "ui/tree_view.h"
+
+namespace korvane::inspect {
+namespace {
+
+constexpr const char* kUsage =
+    "usage: korvane-inspect catalogue ROOT [--lang fr|en] [--json] [--tree]\n"
+    "\n"
+    "Loads every playlist at the root of the folder ROOT as a refresh of Korvane\n"
+    "does (files *.asx in name order, temp.asx left out; durations the playlists\n"
+    "do not give are estimated from the MP3 files) and prints AlbumCount,\n"
+    "TrackCount and MySelectionIndex (the row of the album named \"My Selection\"\n"
+    "in the language of --lang, en by default; -1 when there is none), then each\n"
+    "album in row order with DisplayName, SourceFolder, Marked, PlaylistPath and\n"
+    "its titles with Title, Author, Href and Duration (seconds; 0 for a title\n"
+    "that the tree does not show).\n"
+    "\n"
+    "With --tree, prints the catalogue tree instead, every item expanded, one\n"
+    "line per item in display order: its kind (album, title or author) and its\n"
+    "text, indented two blanks per level; --json gives an array of objects with\n"
+    "Depth, Kind, Image and Text. Writes nothing. Exit 1 when ROOT is not a\n"
+    "folder or is \"/\".\n";
+
+using catalogue::Catalogue;
+using text::U8;
+
+// The storage root as the program keeps one: absolute, without "." parts or
+// a trailing "/", and never "/" itself.
+std::optional<std::u16string> StorageRootOf(const std::string& given, std::string& error) {
+  std::error_code failed;
+  std::string root = std::filesystem::absolute(given, failed).lexically_normal().string();
+  while (root.size() > 1 && root.back() == '/') root.pop_back();
+  if (failed || root == "/") {
+    error = given + ": not a storage root (a folder other than /)";
+    return std::nullopt;
+  }
+  if (!std::filesystem::is_directory(root, failed)) {
+    error = given + ": not a folder";
+    return std::nullopt;
+  }
+  return text::FileNameToUtf16(root);
+}
+
+std::string FileName(std::u16string_view path) { return text::Utf16ToFileName(path); }
+
+void PrintText(const Catalogue& cat) {
+  std::printf("AlbumCount: %d\nTrackCount: %d\nMySelectionIndex: %d\n", cat.AlbumCount, cat.TrackCount,
+              cat.MySelectionIndex);
+  for (int row = 0; row < cat.AlbumCount; ++row) {
+    const auto& album = cat.Albums[row];
+    int titles = 0;
+    for (int t = 0; t < cat.TrackCount; ++t) titles += cat.Tracks[t].AlbumIndex == row;
+    std::printf("\n[album %d]\nDisplayName: %s\nSourceFolder: %s\nMarked: %d\nPlaylistPath: %s\nTitles: %d\n", row,
+                U8(album.DisplayName.View()).c_str(), FileName(album.SourceFolder.View()).c_str(), album.Marked,
+                FileName(album.PlaylistPath.View()).c_str(), titles);
+    for (int t = 0; t < cat.TrackCount; ++t) {
+      const auto& track = cat.Tracks[t];
+      if (track.AlbumIndex != row) continue;
+      std::printf("  [title %d]\n  Title: %s\n  Author: %s\n  Href: %s\n  Duration: %u\n", t,
+                  U8(track.Title.View()).c_str(), U8(track.Author.View()).c_str(), FileName(track.Href.View()).c_str(),
+                  track.Duration);
+    }
+  }
+}
+
+void PrintJson(const Catalogue& cat) {
+  JsonWriter json;
+  json.BeginObject()
+      .Key("AlbumCount").Number(cat.AlbumCount)
+      .Key("TrackCount").Number(cat.TrackCount)
+      .Key("MySelectionIndex").Number(cat.MySelectionIndex)
+      .Key("Albums").BeginArray();
+  for (int row = 0; row < cat.AlbumCount; ++row) {
+    const auto& album = cat.Albums[row];
+    json.BeginObject()
+        .Key("DisplayName").String(U8(album.DisplayName.View()))
+        .Key("SourceFolder").String(U8(album.SourceFolder.View()))
+        .Key("Marked").Bool(album.Marked != 0)
+        .Key("PlaylistPath").String(U8(album.PlaylistPath.View()))
+        .Key("Titles").BeginArray();
+    for (int t = 0; t < cat.TrackCount; ++t) {
+      const auto& track = cat.Tracks[t];
+      if (track.AlbumIndex != row) continue;
+      json.BeginObject()
+          .Key("Title").String(U8(track.Title.View()))
+          .Key("Author").String(U8(track.Author.View()))
+          .Key("Href").String(U8(track.Href.View()))
+          .Key("Duration").Number(track.Duration)
+          .EndObject();
+    }
+    json.EndArray().EndObject();
+  }
+  json.EndArray().EndObject();
+  std::printf("%s\n", json.Text().c_str());
+}
+
+const char* KindName(catalogue::ItemData data) {
+  switch (catalogue::ItemKindOf(data)) {
+    case catalogue::ItemKind::Album: return "album";
+    case catalogue::ItemKind::AuthorLine: return "author";
+    case catalogue::ItemKind::Title: return "title";
+  }
+  return "?";
+}
+
+// Depth first, children in order: the display order with every item open.
+template <typename Visit>
+void WalkTree(const ui::TreeView& tree, ui::ItemHandle first, int depth, const Visit& visit) {
+  for (auto item = first; item != ui::kNoItem; item = tree.GetNextItem(item, ui::TreeRelation::Next)) {
+    visit(item, depth);
+    WalkTree(tree, tree.GetNextItem(item, ui::TreeRelation::Child), depth + 1, visit);
+  }
+}
+
+void PrintTree(const ui::TreeView& tree, bool asJson) {
+  const auto root = tree.GetNextItem(ui::kNoItem, ui::TreeRelation::Root);
+  if (!asJson) {
+    WalkTree(tree, root, 0, [&](ui::ItemHandle item, int depth) {
+      std::printf("%*s%s: %s\n", 2 * depth, "", KindName(tree.ItemData(item)), U8(tree.ItemText(item)).c_str());
+    });
+    return;
+  }
+  JsonWriter json;
+  json.BeginArray();
+  WalkTree(tree, root, 0, [&](ui::ItemHandle item, int depth) {
+    json.BeginObject()
+        .Key("Depth").Number(depth)
+        .Key("Kind").String(KindName(tree.ItemData(item)))
+        .Key("Image").Number(tree.ItemImage(item))
+        .Key("Text").String(U8(tree.ItemText(item)))
+        .EndObject();
+  });
+  json.EndArray();
+  std::printf("%s\n", json.Text().c_str());
+}
+
+}  // namespace
+
+int RunCatalogue(const Args& args) {
+  if (WantsHelp(args)) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  Args rest = args;
+  const bool asJson = TakeFlag(rest, "--json");
+  const bool asTree = TakeFlag(rest, "--tree");
+  std::string error;
+  const auto language = TakeLanguage(rest, error);
+  if (!language) return Fail(error);
+  for (const auto& word : rest)
+    if (word.starts_with("-")) return Fail("unknown option '" + word + "' (see catalogue --help)");
+  if (rest.empty()) return Fail("missing ROOT (see catalogue --help)");
+  if (rest.size() > 1) return Fail("unexpected argument '" + rest[1] + "'");
+  const auto root = StorageRootOf(rest[0], error);
+  if (!root) return Fail(error);
+
+  shell::Texts texts;
+  texts.LanguageOffset = language->offset;
+  const char16_t* mySelection = texts.LoadText(40035);
+  audio::Mp3Reader mp3(texts);
+  audio::Mp3DurationEstimator estimator(mp3);
+  auto cat = std::make_unique<Catalogue>();
+  const catalogue::LoadContext context{*cat, estimator, mySelection ? mySelection : u""};
+  ui::TreeView tree(1011);
+  catalogue::CatalogueTree view(*cat, tree);
+  view.InitCatalogueTree();
+  catalogue::ScanStorageRoot(context, *root);
+  if (!asTree) {
+    asJson ? PrintJson(*cat) : PrintText(*cat);
+    return 0;
+  }
+  view.BuildCatalogueTree();
+  PrintTree(tree, asJson);
+  return 0;
+}
+
+}  // namespace korvane::inspect

@@ -1,0 +1,51 @@
+#include "catalogue/album_loader.h"
+
+#include <string>
+
+#include "platform/directory.h"
+#include "text/unicode.h"
+
+namespace korvane::catalogue {
+namespace {
+
+// The one-title playlist the program writes for itself; never an album.
+bool IsTemporaryPlaylist(std::string_view name) { return platform::MatchesPattern(name, "temp.asx"); }
+
+}  // namespace
+
+bool ScanStorageRoot(const LoadContext& context, std::u16string_view root) {
+  PlaylistReader reader(context.catalogue, root);
+  std::u16string path;
+  for (const auto& entry : platform::ListDirectory(text::Utf16ToFileName(root), "*.asx")) {
+    if (!entry.isRegularFile || IsTemporaryPlaylist(entry.name)) continue;
+    path.assign(root).append(u"/").append(entry.wideName);
+    LoadAlbumFile(context, reader, path);
+  }
+  return true;
+}
+
+int LoadAlbumFile(const LoadContext& context, PlaylistReader& reader, std::u16string_view path) {
+  Catalogue& catalogue = context.catalogue;
+  if (catalogue.AlbumCount >= MaxAlbums) return -1;
+  if (!reader.OpenPlaylist(path)) return -1;
+  const int row = reader.ReadAlbumParameters(path, catalogue.AlbumCount);
+  if (row >= 0) {
+    ++catalogue.AlbumCount;
+    if (!context.mySelectionName.empty() && catalogue.Albums[row].DisplayName == context.mySelectionName)
+      catalogue.MySelectionIndex = row;
+    reader.ReadMarker(row);
+    // Once the title table is full nothing more can be kept: stop reading
+    // rather than estimate durations that would be dropped.
+    while (!reader.AtEnd() && catalogue.TrackCount < MaxTracks) {
+      if (!reader.ReadEntry(row)) continue;
+      TrackRecord& track = PendingTrackRow(catalogue);
+      std::uint32_t seconds = 0;
+      if (track.Duration == 0 && context.estimator.Estimate(track.Href.View(), seconds)) track.Duration = seconds;
+      CommitTrackRow(catalogue);
+    }
+  }
+  reader.ClosePlaylist();
+  return row;
+}
+
+}  // namespace korvane::catalogue

@@ -1,0 +1,54 @@
+// The program's state for one run, gathered in one owned object so that a
+// test can make a fresh one: settings, texts, the catalogue, the readers,
+// the folders start-up works out, and the flags the main window reads.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "audio/asf_reader.h"
+#include "audio/mp3_reader.h"
+#include "catalogue/catalogue.h"
+#include "platform/card_source.h"
+#include "platform/user_dirs.h"
+#include "settings/registry.h"
+#include "settings/settings.h"
+#include "settings/storage_root.h"
+#include "shell/texts.h"
+
+namespace korvane::ui {
+class Dialog;
+}
+
+namespace korvane::shell {
+
+struct App {
+  App(platform::Environment environment, platform::CardSource cardSource);
+
+  platform::Environment env;
+  platform::CardSource cards;
+  settings::Registry registry;
+
+  Texts texts;
+  settings::Settings settings;
+  settings::StorageRoot storageRoot;
+  std::unique_ptr<catalogue::Catalogue> catalogue;
+  audio::Mp3Reader mp3;
+  audio::AsfReader asf;
+
+  std::u16string windowTitle = u"Korvane Explorer";
+  std::u16string tempFolder;  // ends with "/"
+  std::u16string helpFile;    // empty when the help page is missing
+  bool lowSpace = false;
+  bool shellLaunched = false;
+  // The dialog in front; a hand-over from a second launch cancels it.
+  ui::Dialog* activeDialog = nullptr;
+
+  // Reads the settings (which locates the storage root), and finds the
+  // temporary folder and the help page.
+  void Start();
+  // Locates the storage root again (the Refresh command).
+  void LocateStorageRoot();
+};
+
+}  // namespace korvane::shell

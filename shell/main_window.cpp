@@ -1,0 +1,209 @@
+#include "shell/main_window.h"
+
+#include <algorithm>
+
+#include "audio/duration_estimator.h"
+#include "platform/free_space.h"
+#include "resources/dialog_templates.h"
+#include "resources/menus.h"
+#include "shell/keypad.h"
+#include "shell/later_commands.h"
+#include "shell/menu_state.h"
+#include "text/unicode.h"
+#include "ui/static_text.h"
+#include "ui/ui.h"
+
+namespace korvane::shell {
+namespace {
+
+using catalogue::ItemKind;
+
+constexpr int kTree = 1011, kCount = 1027, kDuration = 1028, kFreeSpace = 1029, kStatusPicture = 157;
+
+// The status line: black on light grey, the free space dark red while low.
+constexpr ui::Style kStatus{false, false, false, ui::Colour::Black, ui::Colour::Grey};
+constexpr ui::Style kStatusLow{false, false, false, ui::Colour::DarkRed, ui::Colour::Grey};
+
+std::u16string_view Text(const char16_t* text) { return text ? std::u16string_view(text) : std::u16string_view(); }
+
+const ui::DialogTemplate& MainTemplate() { return *resources::FindDialogTemplate(kMainWindowTemplate); }
+
+}  // namespace
+
+MainWindow::MainWindow(ui::Ui& ui, App& app) : Dialog(ui, MainTemplate()), app_(app) {}
+
+MainWindow::~MainWindow() = default;
+
+ui::TreeView& MainWindow::Tree() const { return *ItemAs<ui::TreeView>(kTree); }
+
+bool MainWindow::OnInit() {
+  auto bar = resources::LoadSoftKeyBar(140 + app_.settings.LanguageOffset, app_.texts);
+  if (!bar) return false;
+  SetSoftKeyBar(std::move(*bar));
+  SetTitle(app_.windowTitle);
+  app_.activeDialog = this;
+  GetUi().SetMessageBoxCaptions(app_.texts.LanguageOffset == FrenchOffset
+                                    ? ui::MessageBoxCaptions{u"OK", u"Oui", u"Non"}
+                                    : ui::MessageBoxCaptions{u"OK", u"Yes", u"No"});
+
+  mySelectionName_ = Text(app_.texts.LoadText(40035));
+  estimator_ = std::make_unique<audio::Mp3DurationEstimator>(app_.mp3);
+  load_ = std::make_unique<catalogue::LoadContext>(
+      catalogue::LoadContext{*app_.catalogue, *estimator_, mySelectionName_});
+  tree_ = std::make_unique<catalogue::CatalogueTree>(*app_.catalogue, Tree());
+  refresh_ = std::make_unique<catalogue::RefreshContext>(catalogue::RefreshContext{
+      *tree_,
+      {*Item(kCount), *Item(kDuration), *Item(kFreeSpace)},
+      *load_,
+      app_.storageRoot.View(),
+      [](std::u16string_view path) { return platform::FreeBytes(text::Utf16ToFileName(path)); },
+      [this] { SetFocus(&Tree()); },
+      app_.lowSpace,
+  });
+  tree_->InitCatalogueTree();
+  if (app_.settings.FirstRun) {
+    app_.settings.LanguageOffset = EnglishOffset;
+    PostCommand(40077);
+  }
+  Refresh(false);
+  OverrideKey(ui::vk::Record);
+  return true;
+}
+
+int MainWindow::Refresh(bool selectMySelection) {
+  // The root may have moved since the context was made (Refresh locates it).
+  refresh_->storageRoot = app_.storageRoot.View();
+  return catalogue::RefreshCatalogue(*refresh_, selectMySelection);
+}
+
+std::optional<catalogue::ItemData> MainWindow::CurrentItem() const {
+  const ui::ItemHandle caret = Tree().GetNextItem(ui::kNoItem, ui::TreeRelation::Caret);
+  if (caret == ui::kNoItem) return std::nullopt;
+  return Tree().ItemData(caret);
+}
+
+void MainWindow::ShowMessage(std::uint32_t text, std::uint32_t caption, ui::MessageIcon icon) {
+  GetUi().MessageBox(Text(app_.texts.LoadText(text)), Text(app_.texts.LoadShortText(caption)), icon,
+                     ui::MessageButtons::Ok);
+}
+
+void MainWindow::ShowAlbumWarning() { ShowMessage(40054, 40055, ui::MessageIcon::Warning); }
+
+std::optional<int> MainWindow::CurrentAlbumOrWarn() {
+  const auto current = CurrentItem();
+  if (!current || catalogue::ItemKindOf(*current) != ItemKind::Album) {
+    ShowAlbumWarning();
+    return std::nullopt;
+  }
+  return catalogue::ItemRow(*current);
+}
+
+void MainWindow::WithTreeRedrawOff(void (catalogue::CatalogueTree::*action)(bool), bool value) {
+  Tree().SetRedraw(false);
+  (tree_.get()->*action)(value);
+  Tree().SetRedraw(true);
+  catalogue::UpdateStatusLine(*refresh_);
+}
+
+void MainWindow::OnCommand(std::uint32_t command) {
+  switch (command) {
+    case ui::IdCancel:
+      // The Back key hands the screen to the previous application; in a
+      // terminal there is none, and Korvane keeps running.
+      return;
+    case 102:
+      EndDialog(1);
+      return;
+    case 1009:
+      app_.LocateStorageRoot();
+      Refresh(false);
+      return;
+    case 40041:
+      WithTreeRedrawOff(&catalogue::CatalogueTree::SetAllTicks, true);
+      return;
+    case 40042:
+      WithTreeRedrawOff(&catalogue::CatalogueTree::SetAllTicks, false);
+      return;
+    case 40078:
+      WithTreeRedrawOff(&catalogue::CatalogueTree::ToggleCaretTick, true);
+      return;
+    case 40059:
+      app_.settings.RandomOrder = !app_.settings.RandomOrder;  // in memory only
+      return;
+    // The checks that come before the work, which arrives later.
+    case 40038:
+      if (catalogue::GetCheckedCount(*app_.catalogue) < 1) {
+        ShowMessage(40060, 40061, ui::MessageIcon::Error);
+        return;
+      }
+      break;
+    case 40058:
+    case 40063:
+    case 40073:
+      if (!CurrentAlbumOrWarn()) return;
+      break;
+    case 40071:
+      if (Tree().Count() == 0) {
+        GetUi().Beep();
+        return;
+      }
+      break;
+    case 40085:
+      if (app_.catalogue->MySelectionIndex == -1) return;
+      break;
+    default:
+      break;
+  }
+  if (IsLaterCommand(command)) ShowLaterCommand(GetUi(), app_.texts, command);
+}
+
+void MainWindow::OnKeyNotify(int controlId, const ui::KeyEvent& key) {
+  if (controlId != kTree) return;
+  if (const auto command = KeypadCommand(key.key)) PostCommand(*command);
+}
+
+void MainWindow::OnHotKey(const ui::KeyEvent& key) {
+  // The record key plays on its release, at once.
+  if (key.key == ui::vk::Record && key.up) SendCommand(kRecordKeyCommand);
+}
+
+void MainWindow::OnInitMenuPopup(ui::MenuItem& popup) {
+  const ui::ItemHandle single = catalogue::GetSingleChecked(*app_.catalogue);
+  std::optional<catalogue::ItemData> singleData;
+  if (single != ui::kNoItem) singleData = Tree().ItemData(single);
+  MenuFacts facts = GatherMenuFacts(*app_.catalogue, CurrentItem(), singleData);
+  facts.helpAvailable = !app_.helpFile.empty();
+  facts.treeItems = Tree().Count();
+  facts.playerRunning = false;  // the player bridge arrives later
+  MenuState(popup, facts);
+}
+
+void MainWindow::OnHandOver() {
+  if (app_.activeDialog && app_.activeDialog != this) app_.activeDialog->SendCommand(ui::IdCancel);
+  app_.activeDialog = this;
+  Refresh(false);
+}
+
+void MainWindow::OnClose() { EndDialog(1); }
+
+void MainWindow::Layout(const ui::Rect& client) {
+  // The tree takes every row but the status line's.
+  const int statusRow = client.y + std::max(client.height - 1, 0);
+  Tree().SetBounds({client.x, client.y, client.width, std::max(client.height - 1, 0)});
+  Item(kStatusPicture)->SetBounds({client.x, statusRow, client.width, 1});
+  const int third = client.width / 3;
+  Item(kCount)->SetBounds({client.x, statusRow, third, 1});
+  Item(kDuration)->SetBounds({client.x + third, statusRow, third, 1});
+  Item(kFreeSpace)->SetBounds({client.x + 2 * third, statusRow, client.width - 2 * third, 1});
+}
+
+void MainWindow::Draw(ui::Surface& surface) const {
+  // The colours are chosen as the statics are painted.
+  ItemAs<ui::Picture>(kStatusPicture)->SetStyle(kStatus);
+  ItemAs<ui::StaticText>(kCount)->SetStyle(kStatus);
+  ItemAs<ui::StaticText>(kDuration)->SetStyle(kStatus);
+  ItemAs<ui::StaticText>(kFreeSpace)->SetStyle(app_.lowSpace ? kStatusLow : kStatus);
+  Dialog::Draw(surface);
+}
+
+}  // namespace korvane::shell

@@ -1,0 +1,57 @@
+// The one screen of Korvane: the catalogue tree, the status line under it,
+// and the soft-key bar whose pop-ups carry every command. Commands come
+// from the menus, the keypad, the record key and a second launch.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "catalogue/album_loader.h"
+#include "catalogue/catalogue_tree.h"
+#include "catalogue/refresh.h"
+#include "shell/app.h"
+#include "ui/dialog.h"
+#include "ui/tree_view.h"
+#include "ui/ui.h"
+
+namespace korvane::shell {
+
+inline constexpr int kMainWindowTemplate = 119;
+
+class MainWindow : public ui::Dialog {
+ public:
+  MainWindow(ui::Ui& ui, App& app);
+  ~MainWindow() override;
+
+  bool OnInit() override;
+  void OnCommand(std::uint32_t command) override;
+  void OnKeyNotify(int controlId, const ui::KeyEvent& key) override;
+  void OnHotKey(const ui::KeyEvent& key) override;
+  void OnInitMenuPopup(ui::MenuItem& popup) override;
+  void OnHandOver() override;
+  void OnClose() override;
+  void Layout(const ui::Rect& client) override;
+  void Draw(ui::Surface& surface) const override;
+
+  int Refresh(bool selectMySelection);
+  ui::TreeView& Tree() const;
+
+ private:
+  // The caret item's ItemData, when there is a caret.
+  std::optional<catalogue::ItemData> CurrentItem() const;
+  // The album row of the caret, or nothing (after the album warning).
+  std::optional<int> CurrentAlbumOrWarn();
+  void ShowAlbumWarning();
+  void ShowMessage(std::uint32_t text, std::uint32_t caption, ui::MessageIcon icon);
+  void WithTreeRedrawOff(void (catalogue::CatalogueTree::*action)(bool), bool value);
+
+  App& app_;
+  std::unique_ptr<catalogue::DurationEstimator> estimator_;
+  std::unique_ptr<catalogue::LoadContext> load_;
+  std::unique_ptr<catalogue::CatalogueTree> tree_;
+  std::unique_ptr<catalogue::RefreshContext> refresh_;
+  std::u16string mySelectionName_;
+};
+
+}  // namespace korvane::shell

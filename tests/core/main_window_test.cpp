@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "catalogue/playlist_writer.h"
+#include "shell/app.h"
+#include "shell/main_window.h"
+#include "shell/startup.h"
+#include "temp_dir.h"
+#include "text/unicode.h"
+#include "ui/scripted_events.h"
+#include "ui/text_grid.h"
+#include "ui/ui.h"
+
+namespace korvane::shell {
+namespace {
+
+using testing::TempDir;
+using text::U16;
+using ui::vk::Down;
+
+// A card of two albums, the first one marked, and an application on it.
+class MainWindowTest : public ::testing::Test {
+ protected:
+  MainWindowTest() {
+    std::filesystem::create_directories(dir / "card");
+    Album("a.asx", u"Blue", false, {{u"Intro", 205}, {u"Outro", 60}});
+    Album("b.asx", u"Mix", true, {{u"Alone", 3845}});
+    platform::Environment env{(dir / "home").string(), (dir / "config").string(), (dir / "card").string()};
+    app = std::make_unique<App>(env, platform::SystemCardSource(env));
+    app->Start();
+    app->settings.FirstRun = false;
+  }
+
+  struct Entry {
+    std::u16string title;
+    std::uint32_t seconds;
+  };
+  void Album(const std::string& file, std::u16string_view name, bool marked, std::vector<Entry> entries) {
+    catalogue::Catalogue unused;
+    catalogue::PlaylistWriter writer(unused);
+    ASSERT_TRUE(writer.CreatePlaylist(U16((dir / "card" / file).string())));
+    writer.WriteHeaderWithFolder(name, marked, std::nullopt);
+    for (const auto& e : entries)
+      writer.WriteInspectedEntry(U16((dir / "card" / "x.mp3").string()), e.title, u"Ann", e.seconds);
+    writer.WriteFooter();
+    ASSERT_TRUE(writer.ClosePlaylist());
+  }
+
+  int Run() { return RunMainWindow(*app, ui); }
+  std::string Screen() { return renderer.Grid().ToString(); }
+  std::string Row(int y) { return renderer.Grid().Row(y); }
+
+  TempDir dir;
+  std::unique_ptr<App> app;
+  ui::ScriptedEvents events;
+  ui::TextGridRenderer renderer{32, 12};
+  ui::Ui ui{events, renderer};
+};
+
+TEST_F(MainWindowTest, ShowsTheCardAndTicksWithTwoAndStarUpdatingTheTotals) {
+  events.Then([&] {
+    EXPECT_EQ(Row(0), " Korvane Explorer");
+    EXPECT_EQ(Row(1), "♫ Mix");  // marked albums come first
+    EXPECT_EQ(Row(2), "◉ Blue");
+    EXPECT_NE(Row(10).find("0"), std::string::npos);
+    EXPECT_NE(Row(10).find("00'00\""), std::string::npos);
+    EXPECT_EQ(Row(11), " Action                    Menu");
+  });
+  events.Press(Down).Press(ui::DigitKey(2)).Then([&] {
+    EXPECT_NE(Row(10).find("2"), std::string::npos) << Screen();
+    EXPECT_NE(Row(10).find("04'25\""), std::string::npos) << Screen();
+  });
+  events.Press(ui::vk::Star).Then([&] { EXPECT_NE(Row(10).find("00'00\""), std::string::npos) << Screen(); });
+  events.Press(ui::DigitKey(5));
+  EXPECT_EQ(Run(), kExitNormal);
+  EXPECT_EQ(app->catalogue->AlbumCount, 2);
+}
+
+TEST_F(MainWindowTest, MenusAreGreyedByStateWhenTheyOpen) {
+  events.Press(ui::vk::SoftLeft).Then([&] {
+    // Nothing ticked and no "My Selection": play and memorize are greyed.
+    const auto& grid = renderer.Grid();
+    for (int y = 0; y < grid.Height(); ++y) {
+      const std::string row = grid.Row(y);
+      if (row.find("Memorize") != std::string::npos || row.find("Play selection") != std::string::npos) {
+        EXPECT_TRUE(grid.StyleAt(2, y).dim) << row;
+      }
+    }
+  });
+  events.Press(ui::vk::Back).Press(ui::DigitKey(5));
+  Run();
+}
+
+TEST_F(MainWindowTest, RecordKeyActsOnReleaseOnly) {
+  events.Down(ui::vk::Record).Then([&] { EXPECT_EQ(Screen().find("later version"), std::string::npos); });
+  events.Up(ui::vk::Record).Then([&] { EXPECT_NE(Screen().find("later version"), std::string::npos) << Screen(); });
+  events.Press(ui::vk::Back).Press(ui::DigitKey(5));
+  EXPECT_EQ(Run(), kExitNormal);
+}
+
+TEST_F(MainWindowTest, SortOnATitleShowsTheAlbumWarning) {
+  events.Press(ui::vk::Action).Press(Down);  // open "Mix", caret on its title
+  events.Press(ui::vk::SoftLeft).Press(Down).Press(Down).Press(Down).Press(Down);  // to "Album / Selection..."
+  // Rename is greyed on a title; Sort is not, and warns.
+  events.Press(ui::vk::Right).Press(ui::vk::Action);  // "Sort"
+  events.Then([&] { EXPECT_NE(Screen().find("Select a album"), std::string::npos) << Screen(); });
+  events.Press(ui::vk::Back).Press(ui::DigitKey(5));
+  Run();
+}
+
+TEST_F(MainWindowTest, HandOverRefreshesWhatChangedOnTheCard) {
+  events.Then([&] { Album("c.asx", u"Zen", false, {{u"Calm", 30}}); });
+  events.HandOver().Then([&] { EXPECT_NE(Screen().find("Zen"), std::string::npos) << Screen(); });
+  events.Press(ui::DigitKey(5));
+  Run();
+}
+
+}  // namespace
+}  // namespace korvane::shell

@@ -1,0 +1,75 @@
+#include "tui/signal_pipe.h"
+
+#include <gtest/gtest.h>
+#include <poll.h>
+
+#include <csignal>
+
+namespace korvane::tui {
+namespace {
+
+bool Readable(int fd) {
+  pollfd p{fd, POLLIN, 0};
+  return ::poll(&p, 1, 0) == 1 && (p.revents & POLLIN);
+}
+
+void (*CurrentHandler(int signal))(int) {
+  struct sigaction action {};
+  ::sigaction(signal, nullptr, &action);
+  return action.sa_handler;
+}
+
+void Recorded(int) {}
+
+TEST(SignalPipe, ResizeAndTerminationSignalsWakeThePipeAndSayWhichCame) {
+  SignalPipe pipe;
+  ASSERT_GE(pipe.Fd(), 0);
+  for (int signal : {SIGWINCH, SIGTERM, SIGHUP, SIGINT})
+    ASSERT_NE(CurrentHandler(signal), SIG_DFL) << "raising would end the test";
+  EXPECT_FALSE(Readable(pipe.Fd()));
+
+  ASSERT_EQ(std::raise(SIGWINCH), 0);
+  EXPECT_TRUE(Readable(pipe.Fd()));
+  SignalPipe::Arrived arrived = pipe.Take();
+  EXPECT_TRUE(arrived.resized);
+  EXPECT_FALSE(arrived.ended);
+  EXPECT_FALSE(Readable(pipe.Fd())) << "taking empties the pipe";
+
+  for (int signal : {SIGTERM, SIGHUP, SIGINT}) {
+    ASSERT_EQ(std::raise(signal), 0);
+    EXPECT_TRUE(Readable(pipe.Fd()));
+    arrived = pipe.Take();
+    EXPECT_FALSE(arrived.resized) << signal;
+    EXPECT_TRUE(arrived.ended) << signal;
+  }
+  arrived = pipe.Take();
+  EXPECT_FALSE(arrived.resized || arrived.ended) << "nothing new arrived";
+}
+
+TEST(SignalPipe, ManySignalsBeforeATakeAreNotLost) {
+  SignalPipe pipe;
+  for (int i = 0; i < 100; ++i) std::raise(SIGWINCH);
+  std::raise(SIGTERM);
+  const SignalPipe::Arrived arrived = pipe.Take();
+  EXPECT_TRUE(arrived.resized);
+  EXPECT_TRUE(arrived.ended);
+}
+
+TEST(SignalPipe, PreviousHandlersComeBackAndIgnoredSignalsStayIgnored) {
+  std::signal(SIGTERM, Recorded);
+  std::signal(SIGHUP, SIG_IGN);
+  {
+    SignalPipe pipe;
+    EXPECT_NE(CurrentHandler(SIGTERM), &Recorded);
+    EXPECT_EQ(CurrentHandler(SIGHUP), SIG_IGN) << "as under nohup";
+    EXPECT_NE(CurrentHandler(SIGWINCH), SIG_DFL);
+  }
+  EXPECT_EQ(CurrentHandler(SIGTERM), &Recorded);
+  EXPECT_EQ(CurrentHandler(SIGHUP), SIG_IGN);
+  EXPECT_EQ(CurrentHandler(SIGWINCH), SIG_DFL);
+  std::signal(SIGTERM, SIG_DFL);
+  std::signal(SIGHUP, SIG_DFL);
+}
+
+}  // namespace
+}  // namespace korvane::tui

@@ -1,0 +1,16 @@
+// The smallest screen Korvane draws on, and what it shows below that.
+#pragma once
+
+#include <string>
+
+namespace korvane::tui {
+
+// True when a screen of `width` x `height` cells holds the program's screens.
+bool ScreenFits(int width, int height);
+
+// The one line shown instead on a smaller screen: "Korvane needs 30x12
+// (now 80x8)", or as much of its sense as `width` cells hold ("Needs 30x12
+// (now 24x8)", "Needs 30x12", "30x12"; the screen cuts the last form).
+std::u16string TooSmallNotice(int width, int height);
+
+}  // namespace korvane::tui

@@ -1,0 +1,215 @@
+#include "tui/terminal.h"
+
+#include <langinfo.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <array>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+
+#include "tui/curses_api.h"
+#include "tui/curses_surface.h"
+#include "tui/key_map.h"
+#include "tui/screen_size.h"
+#include "tui/signal_pipe.h"
+#include "ui/text_grid.h"
+
+namespace korvane::tui {
+namespace {
+
+// Long enough for the rest of a key's sequence to arrive, short enough that
+// Esc (the Back key) feels immediate.
+constexpr int kEscapeDelayMs = 25;
+
+// Takes the locale from the environment (once) and says whether its
+// characters are UTF-8; if not, glyphs fall back to ASCII.
+bool UseLocale() {
+  static const bool done = [] {
+    std::setlocale(LC_ALL, "");
+    // Numbers stay formatted as the program writes them ("1.5 M", not "1,5 M").
+    std::setlocale(LC_NUMERIC, "C");
+    return true;
+  }();
+  return done && std::strcmp(::nl_langinfo(CODESET), "UTF-8") == 0;
+}
+
+Palette DetectPalette() {
+  Palette palette;
+  // The common convention for asking programs not to colour their output.
+  const char* noColour = std::getenv("NO_COLOR");
+  if (!::has_colors() || (noColour && *noColour) || ::start_color() != OK) return palette;
+  palette.colours = true;
+  palette.count = COLORS;
+  palette.terminalDefaults = ::use_default_colors() == OK;
+  return palette;
+}
+
+// Readable with nothing to read is the end of the input: a hung-up
+// terminal, a closed pipe, a file read to its end.
+bool InputEnded(int fd) {
+  pollfd p{fd, POLLIN, 0};
+  if (::poll(&p, 1, 0) <= 0) return false;
+  if (p.revents & (POLLHUP | POLLERR | POLLNVAL)) return true;
+  int pending = 0;
+  return ::ioctl(fd, FIONREAD, &pending) != 0 || pending == 0;
+}
+
+}  // namespace
+
+struct Terminal::State {
+  State(int fd, std::function<bool()> take)
+      : handOverFd(fd), takeHandOver(std::move(take)), offscreen(kMinWidth, kMinHeight, unicode) {}
+
+  bool ReadInput();
+  bool Wait();
+  void Resize();
+
+  // First, so its handlers stay until curses has given the terminal back;
+  // made before curses starts, so curses keeps its hands off these signals.
+  SignalPipe signals;
+  int handOverFd;
+  std::function<bool()> takeHandOver;
+  const bool unicode = UseLocale();  // before curses starts, which reads it
+  SCREEN* screen = nullptr;
+  std::optional<CursesSurface> surface;
+  // Drawn into, never shown, while the screen is too small.
+  ui::TextGrid offscreen;
+  bool fits = false;  // whether the frame being drawn is shown
+  KeyDecoder decoder;
+  std::optional<ui::KeyEvent> release;  // of the last press, due next
+  bool closed = false;                  // for good: every later Next() says Close
+};
+
+// Feeds what curses has at hand to the decoder, up to the first whole key;
+// says whether anything came.
+bool Terminal::State::ReadInput() {
+  if (!screen) return false;
+  bool any = false;
+  for (;;) {
+    wint_t ch = 0;
+    const int got = ::wget_wch(stdscr, &ch);
+    if (got == ERR) {
+      decoder.Settle();
+      return any;
+    }
+    any = true;
+    decoder.Feed({got == KEY_CODE_YES, static_cast<std::uint32_t>(ch)});
+    if (decoder.HasKey() && !decoder.InSequence()) return true;
+  }
+}
+
+// Sleeps until the terminal, a signal or a second launch has something;
+// says whether a second launch asked to hand over.
+bool Terminal::State::Wait() {
+  std::array<pollfd, 3> fds{{{STDIN_FILENO, POLLIN, 0}, {signals.Fd(), POLLIN, 0}, {handOverFd, POLLIN, 0}}};
+  if (::poll(fds.data(), fds.size(), -1) <= 0) return false;  // a signal: seen on the next turn
+  if (fds[2].revents & POLLIN) return takeHandOver();
+  // A broken hand-over file is no longer watched, so it cannot wake us in a loop.
+  if (fds[2].revents) handOverFd = -1;
+  return false;
+}
+
+void Terminal::State::Resize() {
+  if (!screen) return;
+  winsize size{};
+  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 && ::ioctl(STDIN_FILENO, TIOCGWINSZ, &size) != 0) return;
+  if (size.ws_row == 0 || size.ws_col == 0) return;
+  ::resizeterm(size.ws_row, size.ws_col);
+  // What the terminal shows after a resize is unknown: draw all of it again.
+  ::clearok(curscr, TRUE);
+}
+
+Terminal::Terminal(int handOverFd, std::function<bool()> takeHandOver)
+    : state_(std::make_unique<State>(handOverFd, std::move(takeHandOver))) {
+  State& s = *state_;
+  s.screen = ::newterm(nullptr, stdout, stdin);
+  if (!s.screen) {
+    const char* term = std::getenv("TERM");
+    std::fprintf(stderr, "korvane: cannot use this terminal (TERM=%s)\n", term ? term : "");
+    s.closed = true;
+    return;
+  }
+  ::set_escdelay(kEscapeDelayMs);
+  ::cbreak();  // Ctrl+C and Ctrl+Z keep their meaning
+  ::noecho();
+  ::nonl();
+  ::keypad(stdscr, TRUE);
+  ::meta(stdscr, TRUE);
+  ::nodelay(stdscr, TRUE);  // waiting happens in poll(), with the other files
+  ::curs_set(0);
+  s.surface.emplace(stdscr, DetectPalette(), s.unicode);
+}
+
+Terminal::~Terminal() {
+  if (state_->screen) {
+    ::endwin();
+    ::delscreen(state_->screen);
+  }
+}
+
+bool Terminal::Ready() const { return state_->screen != nullptr; }
+
+ui::Surface& Terminal::BeginFrame() {
+  State& s = *state_;
+  s.fits = false;
+  if (s.screen) {
+    s.surface->SetSize(::getmaxx(stdscr), ::getmaxy(stdscr));
+    s.fits = ScreenFits(s.surface->Width(), s.surface->Height());
+  }
+  if (!s.fits) {
+    s.offscreen.Clear();
+    return s.offscreen;
+  }
+  ::werase(stdscr);
+  return *s.surface;
+}
+
+void Terminal::EndFrame() {
+  State& s = *state_;
+  if (!s.screen) return;
+  if (!s.fits) {
+    ::werase(stdscr);
+    s.surface->Put(0, 0, TooSmallNotice(s.surface->Width(), s.surface->Height()), {});
+  }
+  ::wnoutrefresh(stdscr);
+  ::doupdate();
+}
+
+void Terminal::Beep() { ::beep(); }
+
+ui::Event Terminal::Next() {
+  State& s = *state_;
+  if (s.release) {
+    const ui::KeyEvent release = *s.release;
+    s.release.reset();
+    return {ui::Event::Kind::Key, release};
+  }
+  for (;;) {
+    const SignalPipe::Arrived arrived = s.signals.Take();
+    if (arrived.ended) s.closed = true;
+    if (s.closed) return {ui::Event::Kind::Close, {}};
+    if (arrived.resized) {
+      s.Resize();
+      return {ui::Event::Kind::Resize, {}};
+    }
+    if (s.decoder.HasKey()) {
+      const ui::KeyEvent press = s.decoder.TakeKey();
+      s.release = press;
+      s.release->up = true;
+      return {ui::Event::Kind::Key, press};
+    }
+    if (s.ReadInput()) continue;
+    if (InputEnded(STDIN_FILENO)) {
+      s.closed = true;
+      continue;
+    }
+    if (s.Wait()) return {ui::Event::Kind::HandOver, {}};
+  }
+}
+
+}  // namespace korvane::tui

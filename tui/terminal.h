@@ -1,0 +1,43 @@
+// The terminal front end: draws the toolkit's frames with ncursesw and turns
+// terminal input into the handset's keys. The only place that knows curses.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "ui/events.h"
+
+namespace korvane::tui {
+
+class Terminal : public ui::Renderer, public ui::EventSource {
+ public:
+  // `handOverFd` (or -1) becomes readable when a second launch signals;
+  // `takeHandOver` reads that signal and says whether it was a real one.
+  Terminal(int handOverFd, std::function<bool()> takeHandOver);
+  ~Terminal() override;  // gives the terminal back as it was
+  Terminal(const Terminal&) = delete;
+  Terminal& operator=(const Terminal&) = delete;
+
+  // False when the terminal could not be taken over (an unknown TERM; the
+  // reason went to stderr); Next() then says Close at once.
+  bool Ready() const;
+
+  // Below the minimum size the frame goes to a surface of the minimum size
+  // that is never shown, and the screen shows a one-line notice instead.
+  ui::Surface& BeginFrame() override;
+  void EndFrame() override;
+  void Beep() override;
+  // Each key press is followed by its release on the next call. SIGWINCH
+  // gives Resize; SIGTERM, SIGHUP, SIGINT and the end of the input give
+  // Close, and so does every call after that.
+  ui::Event Next() override;
+
+  static constexpr int kMinWidth = 30;
+  static constexpr int kMinHeight = 12;
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace korvane::tui

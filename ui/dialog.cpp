@@ -1,0 +1,109 @@
+#include "ui/dialog.h"
+
+#include <algorithm>
+
+#include "ui/static_text.h"
+#include "ui/tree_view.h"
+#include "ui/ui.h"
+
+namespace korvane::ui {
+namespace {
+
+std::unique_ptr<Control> MakeControl(const ControlTemplate& t) {
+  std::unique_ptr<Control> control;
+  switch (t.kind) {
+    case ControlKind::Static:
+      control = std::make_unique<StaticText>(t.id, t.align);
+      break;
+    case ControlKind::TreeView:
+      control = std::make_unique<TreeView>(t.id);
+      break;
+    case ControlKind::Picture:
+      control = std::make_unique<Picture>(t.id);
+      break;
+  }
+  control->SetText(t.text);
+  return control;
+}
+
+}  // namespace
+
+Dialog::Dialog(Ui& ui, const DialogTemplate& dialogTemplate) : ui_(ui), template_(dialogTemplate) {
+  for (const auto& t : template_.controls) AddControl(MakeControl(t));
+}
+
+Dialog::~Dialog() { ui_.Forget(*this); }
+
+Control& Dialog::AddControl(std::unique_ptr<Control> control) {
+  if (auto* tree = dynamic_cast<TreeView*>(control.get())) {
+    const int id = tree->Id();
+    tree->onKeyDown = [this, id](const KeyEvent& key) { OnKeyNotify(id, key); };
+  }
+  controls_.push_back(std::move(control));
+  if (!focus_ && controls_.back()->TakesFocus()) focus_ = controls_.back().get();
+  return *controls_.back();
+}
+
+Control* Dialog::Item(int id) const {
+  for (const auto& c : controls_)
+    if (c->Id() == id) return c.get();
+  return nullptr;
+}
+
+void Dialog::OnCommand(std::uint32_t command) {
+  if (command == IdCancel) EndDialog(IdCancel);
+}
+
+void Dialog::OnKeyNotify(int, const KeyEvent&) {}
+
+void Dialog::OnClose() { EndDialog(IdCancel); }
+
+void Dialog::OnUnhandledKey(const KeyEvent& key) {
+  if (key.key == vk::Back) SendCommand(IdCancel);
+  else if (key.key == vk::Up || key.key == vk::Down) MoveFocus(key.key == vk::Down);
+}
+
+void Dialog::EndDialog(int result) {
+  ended_ = true;
+  result_ = result;
+}
+
+void Dialog::SetSoftKeyBar(SoftKeyBar bar) {
+  bar_ = std::move(bar);
+  hasBar_ = true;
+}
+
+void Dialog::MoveFocus(bool forward) {
+  std::vector<Control*> stops;
+  for (const auto& c : controls_)
+    if (c->Visible() && c->TakesFocus()) stops.push_back(c.get());
+  if (stops.empty()) return;
+  auto at = std::find(stops.begin(), stops.end(), focus_);
+  if (at == stops.end()) {
+    focus_ = stops.front();
+    return;
+  }
+  const auto index = static_cast<std::size_t>(at - stops.begin());
+  focus_ = stops[(index + (forward ? 1 : stops.size() - 1)) % stops.size()];
+}
+
+void Dialog::PostCommand(std::uint32_t command) { ui_.Post(*this, command); }
+
+void Dialog::Layout(const Rect& client) {
+  for (const auto& t : template_.controls) {
+    Control* c = Item(t.id);
+    if (!c) continue;
+    Rect r{client.x + UnitsToColumns(t.x), client.y + UnitsToRows(t.y), std::max(1, UnitsToColumns(t.width)),
+           std::max(1, UnitsToRows(t.height))};
+    r.width = std::min(r.width, client.x + client.width - r.x);
+    r.height = std::min(r.height, client.y + client.height - r.y);
+    c->SetBounds(r);
+  }
+}
+
+void Dialog::Draw(Surface& surface) const {
+  for (const auto& c : controls_)
+    if (c->Visible() && c->Redraws()) c->Draw(surface, c.get() == focus_);
+}
+
+}  // namespace korvane::ui

@@ -1,0 +1,39 @@
+// What the toolkit waits for, and where it draws: the two seams between the
+// toolkit and a front end (the terminal, or a test's script and grid).
+#pragma once
+
+#include "ui/keys.h"
+#include "ui/surface.h"
+
+namespace korvane::ui {
+
+struct Event {
+  enum class Kind {
+    Key,       // a key press or release
+    Resize,    // the screen changed size: lay out and draw again
+    HandOver,  // a second launch asked the running program to come forward
+    Close,     // the session ends (terminal closed, termination asked)
+  };
+  Kind kind = Kind::Key;
+  KeyEvent key;
+};
+
+class EventSource {
+ public:
+  virtual ~EventSource() = default;
+  // Waits for the next event.
+  virtual Event Next() = 0;
+};
+
+class Renderer {
+ public:
+  virtual ~Renderer() = default;
+  // The surface of the next frame, cleared, at the current screen size.
+  virtual Surface& BeginFrame() = 0;
+  // Shows what was drawn since BeginFrame.
+  virtual void EndFrame() = 0;
+  // The default sound.
+  virtual void Beep() = 0;
+};
+
+}  // namespace korvane::ui
