@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "shell/keypad.h"
+#include "shell/menu_state.h"
+
+namespace korvane::shell {
+namespace {
+
+using catalogue::ItemKind;
+using catalogue::MakeItemData;
+
+ui::MenuItem Popup() {
+  using ui::MenuItem;
+  std::vector<MenuItem> items;
+  for (std::uint32_t c : {40088u, 40071u, 40073u, 40038u, 40057u, 40085u, 40058u, 40063u, 40072u, 40075u, 40076u,
+                          40066u, 40062u, 40092u, 40039u, 102u})
+    items.push_back(MenuItem::Entry(c, u"x"));
+  return MenuItem::Popup(u"p", std::move(items));
+}
+
+bool Greyed(const ui::MenuItem& menu, std::uint32_t command) { return ui::FindMenuItem(menu, command)->greyed; }
+
+// Two albums: 0 marked with title 0, 1 plain with title 1.
+struct MenuStateTest : ::testing::Test {
+  MenuStateTest() {
+    cat->AlbumCount = 2;
+    cat->Albums[0].Marked = 1;
+    cat->TrackCount = 2;
+    cat->Tracks[0].AlbumIndex = 0;
+    cat->Tracks[1].AlbumIndex = 1;
+  }
+  ui::MenuItem Apply(std::optional<catalogue::ItemData> current, std::optional<catalogue::ItemData> single = {},
+                     bool help = true) {
+    MenuFacts facts = GatherMenuFacts(*cat, current, single);
+    facts.helpAvailable = help;
+    facts.treeItems = 6;
+    ui::MenuItem menu = Popup();
+    MenuState(menu, facts);
+    return menu;
+  }
+  std::unique_ptr<catalogue::Catalogue> cat = std::make_unique<catalogue::Catalogue>();
+};
+
+TEST_F(MenuStateTest, ItemCommandsFollowTheKindOfTheCurrentItem) {
+  const struct {
+    const char* what;
+    std::optional<catalogue::ItemData> current;
+    std::optional<catalogue::ItemData> single;
+    bool del, rename, play, add, remove;  // greyed?
+  } cases[] = {
+      {"plain album", MakeItemData(1, ItemKind::Album), {}, false, false, true, true, true},
+      {"marked album, a title of another album ticked alone", MakeItemData(0, ItemKind::Album),
+       MakeItemData(1, ItemKind::Title), false, false, true, false, true},
+      {"marked album, one of its own titles ticked alone", MakeItemData(0, ItemKind::Album),
+       MakeItemData(0, ItemKind::Title), false, false, true, true, true},
+      {"title of a marked album", MakeItemData(0, ItemKind::Title), {}, true, true, false, true, false},
+      {"title of a plain album", MakeItemData(1, ItemKind::Title), {}, true, true, false, true, true},
+      {"author line", MakeItemData(1, ItemKind::AuthorLine), {}, true, true, true, true, true},
+      {"no current item", std::nullopt, {}, true, true, true, true, true},
+  };
+  for (const auto& c : cases) {
+    const ui::MenuItem menu = Apply(c.current, c.single);
+    EXPECT_EQ(Greyed(menu, 40058), c.del) << c.what;
+    EXPECT_EQ(Greyed(menu, 40063), c.rename) << c.what;
+    EXPECT_EQ(Greyed(menu, 40072), c.play) << c.what;
+    EXPECT_EQ(Greyed(menu, 40075), c.add) << c.what;
+    EXPECT_EQ(Greyed(menu, 40076), c.remove) << c.what;
+  }
+}
+
+TEST_F(MenuStateTest, SelectionHelpAndPlayerRules) {
+  ui::MenuItem menu = Apply(MakeItemData(1, ItemKind::Album), {}, false);
+  EXPECT_TRUE(Greyed(menu, 40088));   // no help page
+  EXPECT_TRUE(Greyed(menu, 40038));   // nothing ticked
+  EXPECT_TRUE(Greyed(menu, 40057));   // ... and no "My Selection"
+  EXPECT_TRUE(Greyed(menu, 40085));
+  EXPECT_FALSE(Greyed(menu, 40071));  // the tree has items
+  for (std::uint32_t c : {40066u, 40062u, 40092u}) EXPECT_TRUE(Greyed(menu, c));  // no player
+  EXPECT_FALSE(Greyed(menu, 102));
+
+  cat->MySelectionIndex = 0;  // a "My Selection" album, nothing ticked
+  menu = Apply(MakeItemData(1, ItemKind::Album));
+  EXPECT_FALSE(Greyed(menu, 40088));
+  EXPECT_FALSE(Greyed(menu, 40057));
+  EXPECT_TRUE(Greyed(menu, 40038));
+  EXPECT_FALSE(Greyed(menu, 40085));
+}
+
+TEST(Keypad, KeysGiveTheirCommandsAndOthersNone) {
+  EXPECT_EQ(KeypadCommand(ui::DigitKey(2)), KeypadCommand(ui::vk::Star));
+  EXPECT_EQ(KeypadCommand(ui::DigitKey(2)), 40078u);
+  EXPECT_EQ(KeypadCommand(ui::DigitKey(5)), 102u);
+  EXPECT_EQ(KeypadCommand(ui::vk::Pound), 40057u);
+  for (int digit : {4, 6, 8}) EXPECT_FALSE(KeypadCommand(ui::DigitKey(digit))) << digit;
+  EXPECT_FALSE(KeypadCommand(ui::vk::Action));
+  EXPECT_FALSE(KeypadCommand(ui::vk::Record));  // the record key goes its own way
+}
+
+}  // namespace
+}  // namespace korvane::shell
