@@ -3,25 +3,11 @@
 #include <algorithm>
 #include <optional>
 
+#include "audio/asf_guids.h"
 #include "audio/audio_file.h"
 
 namespace korvane::audio {
 namespace {
-
-// Object GUIDs as the file stores them: the first three groups
-// little-endian, the last two byte by byte as written.
-// 75B22630-668E-11CF-A6D9-00AA0062CE6C
-constexpr AsfGuid kHeaderObject = {0x30, 0x26, 0xB2, 0x75, 0x8E, 0x66, 0xCF, 0x11,
-                                   0xA6, 0xD9, 0x00, 0xAA, 0x00, 0x62, 0xCE, 0x6C};
-// 8CABDCA1-A947-11CF-8EE4-00C00C205365
-constexpr AsfGuid kFilePropertiesObject = {0xA1, 0xDC, 0xAB, 0x8C, 0x47, 0xA9, 0xCF, 0x11,
-                                           0x8E, 0xE4, 0x00, 0xC0, 0x0C, 0x20, 0x53, 0x65};
-// B7DC0791-A9B7-11CF-8EE6-00C00C205365
-constexpr AsfGuid kStreamPropertiesObject = {0x91, 0x07, 0xDC, 0xB7, 0xB7, 0xA9, 0xCF, 0x11,
-                                             0x8E, 0xE6, 0x00, 0xC0, 0x0C, 0x20, 0x53, 0x65};
-// 75B22633-668E-11CF-A6D9-00AA0062CE6C
-constexpr AsfGuid kContentDescriptionObject = {0x33, 0x26, 0xB2, 0x75, 0x8E, 0x66, 0xCF, 0x11,
-                                               0xA6, 0xD9, 0x00, 0xAA, 0x00, 0x62, 0xCE, 0x6C};
 
 // Every object starts with its GUID and its 64-bit size.
 constexpr std::uint64_t kObjectHeaderBytes = 24;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "audio/asf_guids.h"
 #include "audio/bounded_reader.h"
 #include "text/fixed_text.h"
 
@@ -30,7 +31,6 @@ struct AsfSummary {
 };
 
 // Object GUIDs, 16 bytes as stored in the file.
-using AsfGuid = std::array<std::uint8_t, 16>;
 
 // Reads the Header Object of the file at `path` and the child objects it
 // holds into `summary`. True when the walk completed: the file starts with
