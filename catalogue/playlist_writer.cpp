@@ -66,4 +66,6 @@ bool PlaylistWriter::WriteFooter() { return Write(playlist::kFooter); }
 
 bool PlaylistWriter::ClosePlaylist() { return file_.Commit(); }
 
+void PlaylistWriter::AbandonPlaylist() { file_.Abandon(); }
+
 }  // namespace korvane::catalogue

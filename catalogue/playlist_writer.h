@@ -43,7 +43,12 @@ class PlaylistWriter {
   bool WriteFooter();
 
   // Flushes and puts the file in place; true only when all of it worked.
+  // On false the old file, if any, is still there as it was.
   bool ClosePlaylist();
+
+  // Drops what was written; the old file, if any, stays as it was. For a
+  // playlist that turned out to have nothing worth keeping.
+  void AbandonPlaylist();
 
  private:
   bool Write(std::string_view bytes);
