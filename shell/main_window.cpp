@@ -1,9 +1,12 @@
 #include "shell/main_window.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 
 #include "audio/duration_estimator.h"
 #include "platform/free_space.h"
+#include "playlists/album_editing.h"
 #include "resources/dialog_templates.h"
 #include "resources/menus.h"
 #include "shell/keypad.h"
@@ -138,8 +141,16 @@ void MainWindow::OnCommand(std::uint32_t command) {
       }
       break;
     case 40058:
-    case 40063:
+      DeleteAlbum();
+      return;
     case 40073:
+      SortAlbum();
+      return;
+    case 40075:
+    case 40076:
+      EditAlbum(command);
+      return;
+    case 40063:
       if (!CurrentAlbumOrWarn()) return;
       break;
     case 40071:
@@ -155,6 +166,50 @@ void MainWindow::OnCommand(std::uint32_t command) {
       break;
   }
   if (IsLaterCommand(command)) ShowLaterCommand(GetUi(), app_.texts, command);
+}
+
+void MainWindow::ShowWriteError() { ShowMessage(60008, 60003, ui::MessageIcon::Error); }
+
+void MainWindow::SortAlbum() {
+  const ui::ItemHandle album = Tree().GetNextItem(ui::kNoItem, ui::TreeRelation::Caret);
+  const auto row = CurrentAlbumOrWarn();
+  if (!row) return;
+  const std::u16string name(Tree().ItemText(album).substr(0, 100));
+  Tree().SortChildren(album);
+  const ui::ItemHandle first = Tree().GetNextItem(album, ui::TreeRelation::Child);
+  if (playlists::RewriteAlbumInTreeOrder({*app_.catalogue, Tree()}, first, *row) == playlists::RewriteResult::Failed)
+    ShowWriteError();
+  Refresh(false);
+  tree_->ReselectByName(name);
+}
+
+void MainWindow::EditAlbum(std::uint32_t command) {
+  const ui::ItemHandle current = Tree().GetNextItem(ui::kNoItem, ui::TreeRelation::Caret);
+  const playlists::EditContext context{*app_.catalogue, Tree()};
+  catalogue::NameText name;
+  const auto result = command == 40075
+                          ? playlists::AddTitleToAlbum(context, catalogue::GetSingleChecked(*app_.catalogue), current, name)
+                          : playlists::RemoveTitleFromAlbum(context, current, name);
+  if (result == playlists::RewriteResult::Failed) ShowWriteError();
+  if (result != playlists::RewriteResult::Written) return;
+  Refresh(false);
+  tree_->ReselectByName(name.View());
+}
+
+void MainWindow::DeleteAlbum() {
+  const auto row = CurrentAlbumOrWarn();
+  if (!row) return;
+  // Copies: the refresh below reloads the rows.
+  const catalogue::AlbumRecord album = app_.catalogue->Albums[static_cast<std::size_t>(*row)];
+  auto ask = [&](std::uint32_t text) {
+    return GetUi().MessageBox(Text(app_.texts.LoadText(text)), album.DisplayName.View(), ui::MessageIcon::Question,
+                              ui::MessageButtons::YesNo) == ui::IdYes;
+  };
+  if (!ask(40056)) return;
+  if (!album.SourceFolder.Empty() && ask(60006))
+    playlists::DeleteAlbumFolder(app_.storageRoot.View(), u"*.*", album.SourceFolder.View());
+  ::unlink(text::Utf16ToFileName(album.PlaylistPath.View()).c_str());
+  Refresh(false);
 }
 
 void MainWindow::OnKeyNotify(int controlId, const ui::KeyEvent& key) {

@@ -43,6 +43,12 @@ class MainWindow : public ui::Dialog {
   // The album row of the caret, or nothing (after the album warning).
   std::optional<int> CurrentAlbumOrWarn();
   void ShowAlbumWarning();
+  // The box of a playlist that could not be written (60008, 60003).
+  void ShowWriteError();
+  void SortAlbum();
+  void DeleteAlbum();
+  // Add (40075) or Remove (40076) a title.
+  void EditAlbum(std::uint32_t command);
   void ShowMessage(std::uint32_t text, std::uint32_t caption, ui::MessageIcon icon);
   void WithTreeRedrawOff(void (catalogue::CatalogueTree::*action)(bool), bool value);
 

@@ -109,6 +109,47 @@ TEST_F(MainWindowTest, SortOnATitleShowsTheAlbumWarning) {
   Run();
 }
 
+// Opens "Album / Selection..." in the Action menu and chooses its entry at `index`.
+void ChooseAlbumEntry(ui::ScriptedEvents& events, int index) {
+  events.Press(ui::vk::SoftLeft).Press(Down).Press(Down).Press(Down).Press(Down).Press(ui::vk::Right);
+  for (int i = 0; i < index; ++i) events.Press(Down);
+  events.Press(ui::vk::Action);
+}
+
+TEST_F(MainWindowTest, DeleteAsksTwiceForAnAlbumWithAFolderAndKeepsItOnNo) {
+  std::filesystem::create_directories(dir / "card" / "Korvane 01");
+  testing::WriteFile(dir / "card" / "Korvane 01" / "a.mp3", "x");
+  catalogue::Catalogue unused;
+  catalogue::PlaylistWriter writer(unused);
+  ASSERT_TRUE(writer.CreatePlaylist(U16((dir / "card" / "c.asx").string())));
+  writer.WriteHeaderWithFolder(u"Zen", false, u"Korvane 01");
+  writer.WriteFooter();
+  ASSERT_TRUE(writer.ClosePlaylist());
+  events.Press(ui::vk::Up).Press(Down).Press(Down);  // "Zen", after "Mix" and "Blue"
+  ChooseAlbumEntry(events, 2);                       // "Delete"
+  events.Then([&] { EXPECT_NE(Screen().find("Remove the album ?"), std::string::npos) << Screen(); });
+  events.Press(ui::vk::SoftLeft).Then([&] { EXPECT_NE(Screen().find("(MP3/WMA)"), std::string::npos) << Screen(); });
+  events.Press(ui::vk::SoftRight).Then([&] {
+    EXPECT_FALSE(std::filesystem::exists(dir / "card" / "c.asx"));
+    EXPECT_TRUE(std::filesystem::exists(dir / "card" / "Korvane 01" / "a.mp3"));
+    EXPECT_EQ(Screen().find("Zen"), std::string::npos) << Screen();
+  });
+  events.Press(ui::DigitKey(5));
+  Run();
+}
+
+TEST_F(MainWindowTest, SortWritesTheAlbumInTitleOrderAndReselectsIt) {
+  Album("a.asx", u"Blue", false, {{u"b", 10}, {u"A", 20}});
+  events.Press(Down);  // "Blue"
+  ChooseAlbumEntry(events, 0);
+  events.Then([&] {
+    EXPECT_EQ(Row(2), "◉ Blue");
+    EXPECT_EQ(Row(3), " ♪ A (00'20\")") << Screen();  // selected and expanded again
+  });
+  events.Press(ui::DigitKey(5));
+  Run();
+}
+
 TEST_F(MainWindowTest, HandOverRefreshesWhatChangedOnTheCard) {
   events.Then([&] { Album("c.asx", u"Zen", false, {{u"Calm", 30}}); });
   events.HandOver().Then([&] { EXPECT_NE(Screen().find("Zen"), std::string::npos) << Screen(); });

@@ -1,0 +1,113 @@
+#include "playlists/album_editing.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
+
+#include "catalogue/playlist_writer.h"
+#include "platform/directory.h"
+#include "text/unicode.h"
+
+namespace korvane::playlists {
+namespace {
+
+using catalogue::ItemKind;
+
+// The titles met walking from `first` along its next siblings, up to the
+// first item that is not a title.
+template <class Visit>
+void WalkTitles(const ui::TreeView& tree, ui::ItemHandle first, Visit visit) {
+  for (ui::ItemHandle item = first; item != ui::kNoItem; item = tree.GetNextItem(item, ui::TreeRelation::Next)) {
+    const catalogue::ItemData data = tree.ItemData(item);
+    if (catalogue::ItemKindOf(data) != ItemKind::Title) break;
+    visit(catalogue::ItemRow(data));
+  }
+}
+
+// Writes album `row` again: its name, marker and folder, then the entries
+// `writeEntries` gives.
+RewriteResult Rewrite(const EditContext& context, int row, catalogue::NameText* name,
+                      const std::function<void(catalogue::PlaylistWriter&)>& writeEntries) {
+  const catalogue::AlbumRecord& album = context.catalogue.Albums[static_cast<std::size_t>(row)];
+  catalogue::PlaylistWriter writer(context.catalogue);
+  if (!writer.CreatePlaylist(album.PlaylistPath.View())) return RewriteResult::Failed;
+  if (name) *name = album.DisplayName;
+  writer.WriteHeader(album.DisplayName.View(), album.Marked != 0, row);
+  writeEntries(writer);
+  writer.WriteFooter();
+  // A failed close leaves the old playlist in place: nothing to delete.
+  return writer.ClosePlaylist() ? RewriteResult::Written : RewriteResult::Failed;
+}
+
+bool IsAlbumRow(const catalogue::Catalogue& catalogue, int row) { return row >= 0 && row < catalogue.AlbumCount; }
+
+}  // namespace
+
+RewriteResult AddTitleToAlbum(const EditContext& context, ui::ItemHandle titleItem, ui::ItemHandle albumItem,
+                              catalogue::NameText& name) {
+  const int row = catalogue::ItemRow(context.tree.ItemData(albumItem));
+  if (titleItem == ui::kNoItem || !IsAlbumRow(context.catalogue, row)) return RewriteResult::Refused;
+  const ui::ItemHandle first = context.tree.GetNextItem(albumItem, ui::TreeRelation::Child);
+  const int added = catalogue::ItemRow(context.tree.ItemData(titleItem));
+  return Rewrite(context, row, &name, [&](catalogue::PlaylistWriter& writer) {
+    WalkTitles(context.tree, first, [&](int title) { writer.WriteTrackEntry(title); });
+    writer.WriteTrackEntry(added);
+  });
+}
+
+RewriteResult RemoveTitleFromAlbum(const EditContext& context, ui::ItemHandle titleItem, catalogue::NameText& name) {
+  if (titleItem == ui::kNoItem) return RewriteResult::Refused;
+  const catalogue::ItemData data = context.tree.ItemData(titleItem);
+  const int removed = catalogue::ItemRow(data);
+  if (catalogue::ItemKindOf(data) != ItemKind::Title || removed >= context.catalogue.TrackCount)
+    return RewriteResult::Refused;
+  const int row = context.catalogue.Tracks[static_cast<std::size_t>(removed)].AlbumIndex;
+  if (!IsAlbumRow(context.catalogue, row) || context.catalogue.Albums[static_cast<std::size_t>(row)].Marked == 0)
+    return RewriteResult::Refused;
+  const ui::ItemHandle parent = context.tree.GetNextItem(titleItem, ui::TreeRelation::Parent);
+  const ui::ItemHandle first = context.tree.GetNextItem(parent, ui::TreeRelation::Child);
+  if (first == ui::kNoItem) return RewriteResult::Refused;
+  return Rewrite(context, row, &name, [&](catalogue::PlaylistWriter& writer) {
+    WalkTitles(context.tree, first, [&](int title) {
+      if (title != removed) writer.WriteTrackEntry(title);
+    });
+  });
+}
+
+RewriteResult RewriteAlbumInTreeOrder(const EditContext& context, ui::ItemHandle firstChild, int row) {
+  if (firstChild == ui::kNoItem || !IsAlbumRow(context.catalogue, row)) return RewriteResult::Refused;
+  return Rewrite(context, row, nullptr, [&](catalogue::PlaylistWriter& writer) {
+    WalkTitles(context.tree, firstChild, [&](int title) { writer.WriteTrackEntry(title); });
+  });
+}
+
+bool WriteSingleTitlePlaylist(const catalogue::Catalogue& catalogue, shell::Texts& texts, int titleRow,
+                              std::u16string_view path) {
+  catalogue::PlaylistWriter writer(catalogue);
+  if (!writer.CreatePlaylist(path)) return false;
+  const char16_t* name = texts.LoadText(40039);
+  writer.WriteHeader(name ? std::u16string_view(name) : std::u16string_view(), true, -1);
+  writer.WriteTrackEntry(titleRow);
+  writer.WriteFooter();
+  writer.ClosePlaylist();
+  return true;
+}
+
+int DeleteAlbumFolder(std::u16string_view storageRoot, std::u16string_view mask, std::u16string_view folder) {
+  if (folder.empty()) return 0;
+  const bool plainName = folder != u"." && folder != u".." && folder.find(u'/') == std::u16string_view::npos &&
+                         folder.find(u'\0') == std::u16string_view::npos;
+  if (!plainName || storageRoot.empty()) return -1;
+  const std::string path = text::Utf16ToFileName(storageRoot) + "/" + text::Utf16ToFileName(folder);
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return -1;
+  for (const auto& entry : platform::ListDirectory(path, text::Utf16ToFileName(mask))) {
+    // unlink removes a link itself and refuses a sub-folder: nothing is
+    // followed and nothing below the album folder is reached.
+    ::unlink((path + "/" + entry.name).c_str());
+  }
+  return ::rmdir(path.c_str()) == 0 ? 1 : 0;
+}
+
+}  // namespace korvane::playlists

@@ -1,0 +1,51 @@
+// Changes to album playlists made from what the tree shows: add a ticked
+// title, remove a title, write an album in the order of its tree children,
+// write a one-title playlist, and delete an album's folder. Every change
+// writes the whole playlist again; the old file is replaced only once the
+// new one is complete, so a failed write leaves the album as it was.
+#pragma once
+
+#include <string_view>
+
+#include "catalogue/catalogue.h"
+#include "shell/texts.h"
+#include "ui/tree_view.h"
+
+namespace korvane::playlists {
+
+enum class RewriteResult {
+  Written,
+  Refused,  // the items do not allow the change; nothing was written
+  Failed,   // the playlist could not be written; the caller shows box 60008
+};
+
+struct EditContext {
+  catalogue::Catalogue& catalogue;
+  const ui::TreeView& tree;
+};
+
+// Appends the title of `titleItem` to the album of `albumItem`; the album's
+// name goes to `name` for its reselection after the refresh.
+RewriteResult AddTitleToAlbum(const EditContext& context, ui::ItemHandle titleItem, ui::ItemHandle albumItem,
+                              catalogue::NameText& name);
+
+// Writes the album of `titleItem` (a title of a marked album) without it.
+RewriteResult RemoveTitleFromAlbum(const EditContext& context, ui::ItemHandle titleItem, catalogue::NameText& name);
+
+// Writes album `row` with the titles from `firstChild` on, in tree order.
+RewriteResult RewriteAlbumInTreeOrder(const EditContext& context, ui::ItemHandle firstChild, int row);
+
+// A marked playlist of one title (text 40039 as its name) at `path`, to play
+// that title alone. False when it cannot be created.
+bool WriteSingleTitlePlaylist(const catalogue::Catalogue& catalogue, shell::Texts& texts, int titleRow,
+                              std::u16string_view path);
+
+// Deletes the entries matching `mask` in the album folder `folder` under
+// `storageRoot`, then the folder: 1 when the folder went, 0 when not (or
+// `folder` is empty), -1 when there is no such folder. The folder name comes
+// from a playlist file, so only one plain folder directly under the root is
+// touched: a name with "/", "." or "..", or a link, deletes nothing (-1).
+// Links inside are removed as links, never followed; sub-folders stay.
+int DeleteAlbumFolder(std::u16string_view storageRoot, std::u16string_view mask, std::u16string_view folder);
+
+}  // namespace korvane::playlists
