@@ -11,6 +11,8 @@
 #include "catalogue/catalogue.h"
 #include "platform/card_source.h"
 #include "platform/user_dirs.h"
+#include "playlists/random_source.h"
+#include "playlists/track_index_list.h"
 #include "settings/registry.h"
 #include "settings/settings.h"
 #include "settings/storage_root.h"
@@ -35,6 +37,8 @@ struct App {
   std::unique_ptr<catalogue::Catalogue> catalogue;
   audio::Mp3Reader mp3;
   audio::AsfReader asf;
+  playlists::TrackIndexList tracks;
+  playlists::SystemRandom random;
 
   std::u16string windowTitle = u"Korvane Explorer";
   std::u16string tempFolder;  // ends with "/"

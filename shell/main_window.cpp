@@ -7,6 +7,7 @@
 #include "audio/duration_estimator.h"
 #include "platform/free_space.h"
 #include "playlists/album_editing.h"
+#include "playlists/selection.h"
 #include "resources/dialog_templates.h"
 #include "resources/menus.h"
 #include "shell/keypad.h"
@@ -139,6 +140,11 @@ void MainWindow::OnCommand(std::uint32_t command) {
         ShowMessage(40060, 40061, ui::MessageIcon::Error);
         return;
       }
+      SaveSelection();
+      Refresh(true);
+      return;
+    case 40057:
+      if (!PrepareSelectionToPlay()) return;
       break;
     case 40058:
       DeleteAlbum();
@@ -169,6 +175,37 @@ void MainWindow::OnCommand(std::uint32_t command) {
 }
 
 void MainWindow::ShowWriteError() { ShowMessage(60008, 60003, ui::MessageIcon::Error); }
+
+void MainWindow::SaveSelection() {
+  const playlists::SelectionContext context{*app_.catalogue, &Tree(), app_.texts, app_.tracks, app_.random};
+  const std::u16string path = playlists::SelectionPlaylistPath(app_.storageRoot.View(), app_.texts);
+  const bool saved = app_.settings.RandomOrder ? playlists::SaveSelectionShuffled(context, path)
+                                               : playlists::SaveSelectionInOrder(context, path);
+  if (!saved) ShowWriteError();
+}
+
+bool MainWindow::PrepareSelectionToPlay() {
+  if (Tree().Count() == 0) {
+    GetUi().Beep();
+    return false;
+  }
+  // With nothing ticked, the selection saved before is played again.
+  if (catalogue::GetCheckedCount(*app_.catalogue) > 0) {
+    SaveSelection();
+    Refresh(true);
+  }
+  catalogue::PathText path;
+  if (!catalogue::GetMySelectionPath(*app_.catalogue, path)) {
+    ShowMessage(40057, 40058, ui::MessageIcon::Error);
+    return false;
+  }
+  if (::access(text::Utf16ToFileName(path.View()).c_str(), F_OK) != 0) {
+    GetUi().MessageBox(path.View(), Text(app_.texts.LoadShortText(40059)), ui::MessageIcon::Error,
+                       ui::MessageButtons::Ok);
+    return false;
+  }
+  return true;
+}
 
 void MainWindow::SortAlbum() {
   const ui::ItemHandle album = Tree().GetNextItem(ui::kNoItem, ui::TreeRelation::Caret);

@@ -45,6 +45,10 @@ class MainWindow : public ui::Dialog {
   void ShowAlbumWarning();
   // The box of a playlist that could not be written (60008, 60003).
   void ShowWriteError();
+  // Saves the ticked titles as "My Selection", shuffled when asked.
+  void SaveSelection();
+  // The first half of playing the selection: saved, found and there.
+  bool PrepareSelectionToPlay();
   void SortAlbum();
   void DeleteAlbum();
   // Add (40075) or Remove (40076) a title.

@@ -41,8 +41,8 @@ constexpr const char* kUsage =
 using catalogue::Catalogue;
 using text::U8;
 
-// The storage root as the program keeps one: absolute, without "." parts or
-// a trailing "/", and never "/" itself.
+}  // namespace
+
 std::optional<std::u16string> StorageRootOf(const std::string& given, std::string& error) {
   std::error_code failed;
   std::string root = std::filesystem::absolute(given, failed).lexically_normal().string();
@@ -57,6 +57,8 @@ std::optional<std::u16string> StorageRootOf(const std::string& given, std::strin
   }
   return text::FileNameToUtf16(root);
 }
+
+namespace {
 
 std::string FileName(std::u16string_view path) { return text::Utf16ToFileName(path); }
 

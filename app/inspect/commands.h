@@ -20,6 +20,9 @@ int RunSettings(const Args& args);
 int RunRoot(const Args& args);
 int RunAudio(const Args& args);
 int RunCatalogue(const Args& args);
+int RunRandom(const Args& args);
+int RunSources(const Args& args);
+int RunGenerate(const Args& args);
 
 // Prints "korvane-inspect: <message>" on stderr and returns 1.
 int Fail(const std::string& message);
@@ -35,6 +38,11 @@ struct Language {
   std::string_view name;  // "fr" or "en"
   std::int32_t offset;    // the texts' LanguageOffset
 };
+
+// The storage root as the program keeps one: absolute, without "." parts or
+// a trailing "/", and never "/" itself; nothing, with the message for Fail
+// in `error`, when `given` is not such a folder.
+std::optional<std::u16string> StorageRootOf(const std::string& given, std::string& error);
 
 // Removes every "--lang fr|en" from `args`; the last one counts, English
 // when there is none. A missing or unknown name gives nothing and the

@@ -64,6 +64,9 @@ constexpr Command kCommands[] = {
     {"root", "root [--json]                show the storage root chosen", RunRoot},
     {"audio", "audio FILE... [OPTIONS]      inspect MP3 and WMA files as Korvane does", RunAudio},
     {"catalogue", "catalogue ROOT [OPTIONS]     load every album of a storage root, or its tree", RunCatalogue},
+    {"random", "random ROOT [OPTIONS]        write a random \"My Selection\" as the dialog does", RunRandom},
+    {"sources", "sources ROOT [--json]        list the music sources album generation offers", RunSources},
+    {"generate", "generate ROOT SOURCE NAME    generate an album from a music source", RunGenerate},
 };
 
 void PrintUsage(std::FILE* out) {

@@ -16,7 +16,7 @@ check() {  # check NAME EXPECTED ACTUAL
 
 "$inspect" --help >/dev/null; check "help exits 0" 0 $?
 "$inspect" nonsense 2>/dev/null; check "unknown command exits 1" 1 $?
-for c in playlist write-playlist text settings root audio catalogue; do
+for c in playlist write-playlist text settings root audio catalogue random sources generate; do
   "$inspect" "$c" --help >/dev/null; check "$c --help exits 0" 0 $?
 done
 
@@ -67,5 +67,41 @@ album: Rock & Roll
 check "catalogue tree json" '[{"Depth":0,"Kind":"album","Image":3,"Text":"Rock & Roll"},{"Depth":1,"Kind":"title","Image":2,"Text":"One \"1\" (03'"'"'25\")"},{"Depth":2,"Kind":"author","Image":1,"Text":"A"},{"Depth":0,"Kind":"album","Image":3,"Text":"Ma Sélection"},{"Depth":1,"Kind":"title","Image":2,"Text":"Song (00'"'"'10\")"},{"Depth":2,"Kind":"author","Image":1,"Text":"C"}]' \
   "$("$inspect" catalogue "$card" --tree --json)"
 "$inspect" catalogue "$work/missing" 2>/dev/null; check "catalogue of a missing folder exits 1" 1 $?
+
+# random: the seeded draws (mt19937 with seed 1 draws position 1 of 2
+# first) from the one album named, read back from the new "My Selection".
+tab=$(printf '\t')
+check "random from one album" "Result: 1
+Path: $card/MySelection.asx
+Titles: 2
+Duration: 205
+0${tab}Two${tab}/c/2.mp3
+205${tab}One \"1\"${tab}/c/1.mp3" "$("$inspect" random "$card" --album "Rock & Roll" --count 5 --seed 1)"
+
+# sources, then generate: the root's loose music goes into the new folder
+# named after the album; a folder keeps its name for the playlist.
+gen=$work/gen
+mkdir -p "$gen/Jazz"
+cp "$card/song.mp3" "$gen/loose.mp3"
+cp "$card/song.mp3" "$gen/Jazz/one.mp3"
+echo notes > "$gen/Jazz/notes.txt"
+check "sources" "root: gen
+folder: Jazz" "$("$inspect" sources "$gen")"
+check "sources json" '[{"Text":"gen","IsRoot":true},{"Text":"Jazz","IsRoot":false}]' "$("$inspect" sources "$gen" --json)"
+"$inspect" generate "$gen" gen "../escaped" 2>/dev/null; check "a title leading out of the root exits 1" 1 $?
+check "nothing made outside the root" "" "$(ls "$work" | grep escaped)"
+check "generate from the root" "Accepted: loose.mp3
+Result: 1" "$("$inspect" generate "$gen" gen "Korvane 01" --precise)"
+check "loose music gathered" "loose.mp3" "$(ls "$gen/Korvane 01")"
+check "generated playlist" '{"DisplayName":"Korvane 01","SourceFolder":"Korvane 01","Marked":false,"Titles":[{"Title":"Track n°01","Author":"Unkown Artist","Href":"'"$gen"'/Korvane 01/loose.mp3","Duration":10}]}' \
+  "$("$inspect" playlist "$gen/Korvane 01.asx" --json)"
+check "generate from a folder" "Accepted: one.mp3
+Result: 1" "$("$inspect" generate "$gen" Jazz "Le jazz" --lang fr)"
+check "folder playlist named after the folder" "Le jazz" "$("$inspect" playlist "$gen/Jazz.asx" | sed -n 's/^DisplayName: //p')"
+"$inspect" generate "$gen" Blues X 2>/dev/null; check "unknown source exits 1" 1 $?
+rm "$gen/Jazz.asx" && mkdir "$gen/Jazz.asx"
+check "unwritable playlist" "Accepted: one.mp3
+Result: -1" "$("$inspect" generate "$gen" Jazz X 2>/dev/null)"
+"$inspect" generate "$gen" Jazz X >/dev/null 2>&1; check "unwritable playlist exits 1" 1 $?
 
 exit $((failures > 0))

@@ -150,6 +150,18 @@ TEST_F(MainWindowTest, SortWritesTheAlbumInTitleOrderAndReselectsIt) {
   Run();
 }
 
+TEST_F(MainWindowTest, MemorizeSavesTheTicksAsMySelectionAndOpensIt) {
+  events.Press(ui::DigitKey(0)).Then([&] { EXPECT_NE(Screen().find("Select at least one"), std::string::npos) << Screen(); });
+  events.Press(ui::vk::Back);
+  events.Press(Down).Press(ui::DigitKey(2)).Press(ui::DigitKey(0)).Then([&] {
+    EXPECT_TRUE(std::filesystem::exists(dir / "card" / "MySelection.asx"));
+    EXPECT_EQ(Row(1), "► My Selection") << Screen();
+    EXPECT_EQ(Row(2), " ♪ Intro (03'25\")") << Screen();
+  });
+  events.Press(ui::DigitKey(5));
+  Run();
+}
+
 TEST_F(MainWindowTest, HandOverRefreshesWhatChangedOnTheCard) {
   events.Then([&] { Album("c.asx", u"Zen", false, {{u"Calm", 30}}); });
   events.HandOver().Then([&] { EXPECT_NE(Screen().find("Zen"), std::string::npos) << Screen(); });

@@ -1,0 +1,91 @@
+// korvane-inspect generate ROOT SOURCE NAME [--precise] [--lang fr|en]: an
+// album generated from one music source as the generation dialog generates
+// it once its questions are answered.
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "app/inspect/commands.h"
+#include "audio/asf_reader.h"
+#include "audio/mp3_reader.h"
+#include "playlists/generation.h"
+#include "shell/texts.h"
+#include "text/unicode.h"
+
+namespace korvane::inspect {
+namespace {
+
+constexpr const char* kUsage =
+    "usage: korvane-inspect generate ROOT SOURCE NAME [--precise] [--lang fr|en]\n"
+    "\n"
+    "Generates the album NAME from SOURCE, one of the texts that sources ROOT\n"
+    "prints (the first one when two are the same). For a folder the playlist\n"
+    "is ROOT/SOURCE.asx; for the root entry the loose MP3 and WMA files of ROOT\n"
+    "are first moved into the new folder ROOT/NAME (unless something of that\n"
+    "name exists, which is then scanned as it is) and the playlist is\n"
+    "ROOT/NAME.asx. An existing playlist of that name is replaced, without the\n"
+    "question the dialog asks. Durations are extrapolated from the first frame\n"
+    "of each MP3 file, or added up frame by frame with --precise; titles that a\n"
+    "file lacks get the fallback of --lang (en by default).\n"
+    "\n"
+    "Prints \"Accepted: FILE\" for each file added, as it is added, then\n"
+    "\"Result: N\": the number of titles written, 0 when no file was accepted\n"
+    "(no playlist is written, an old one stays), -1 when the playlist could not\n"
+    "be written (an old one stays). Exit 1 on -1, on a usage error, an unknown\n"
+    "SOURCE, or a NAME that cannot name a folder at the root.\n";
+
+// Each accepted file as it comes, for people watching a long generation.
+class PrintingSink : public playlists::ProgressSink {
+ public:
+  void Accepted(std::u16string_view fileName) override {
+    std::printf("Accepted: %s\n", text::Utf16ToFileName(fileName).c_str());
+    std::fflush(stdout);
+  }
+};
+
+}  // namespace
+
+int RunGenerate(const Args& args) {
+  if (WantsHelp(args)) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  Args rest = args;
+  const bool precise = TakeFlag(rest, "--precise");
+  std::string error;
+  const auto language = TakeLanguage(rest, error);
+  if (!language) return Fail(error);
+  for (const auto& word : rest)
+    if (word.starts_with("-")) return Fail("unknown option '" + word + "' (see generate --help)");
+  if (rest.size() != 3) return Fail("generate takes ROOT, SOURCE and NAME (see generate --help)");
+  const auto root = StorageRootOf(rest[0], error);
+  if (!root) return Fail(error);
+  const std::u16string title = text::U16(rest[2]);
+  if (title.empty()) return Fail("NAME is empty");
+
+  const auto sources = playlists::ListMusicSources(*root);
+  const std::u16string wanted = text::FileNameToUtf16(rest[1]);
+  const auto source =
+      std::find_if(sources.begin(), sources.end(), [&](const playlists::MusicSource& s) { return s.text == wanted; });
+  if (source == sources.end()) return Fail("'" + rest[1] + "' is not a music source of " + rest[0] + " (see sources)");
+  const playlists::GenerationPlan plan = playlists::PlanGeneration(*root, *source, title);
+  if (!playlists::IsUsableFolderName(plan.folderName))
+    return Fail("'" + text::Utf16ToFileName(plan.folderName) +
+                "' cannot name an album folder at the root (it starts with '.', holds '/' or a control character, "
+                "or is too long)");
+
+  if (source->isRoot) playlists::GatherRootMusic(*root, plan.folderPath);
+  shell::Texts texts;
+  texts.LanguageOffset = language->offset;
+  audio::Mp3Reader mp3(texts);
+  audio::AsfReader wma(texts);
+  PrintingSink sink;
+  const int result = playlists::GenerateAlbumPlaylist(mp3, wma, title, plan.playlistPath, plan.folderPath, &sink,
+                                                      !precise, plan.folderName);
+  std::printf("Result: %d\n", result);
+  if (result < 0)
+    return Fail(text::Utf16ToFileName(plan.playlistPath) + ": cannot be written; any old file is unchanged");
+  return 0;
+}
+
+}  // namespace korvane::inspect

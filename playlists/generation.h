@@ -1,0 +1,92 @@
+// Album generation: a folder of MP3 and WMA files on the card becomes an
+// album playlist at the storage root, each entry with the title, artist and
+// duration read from its file. Around it, what the generation dialog needs:
+// the places that hold music, the next free folder name for loose music at
+// the root, and the gathering of that music into a new folder.
+//
+// Paths are UTF-16 as text::FileNameToUtf16 spells them; the storage root is
+// absolute and has no trailing "/". Nothing here writes or moves anything
+// outside the storage root given.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "audio/asf_reader.h"
+#include "audio/mp3_reader.h"
+
+namespace korvane::playlists {
+
+// One place that holds music, as the user is offered it.
+struct MusicSource {
+  // A folder's own name; for the root entry the root's last path component
+  // ("SD CARD" for "/media/u/SD CARD"), as the handset showed its root
+  // "\Storage Card" as "Storage Card".
+  std::u16string text;
+  bool isRoot = false;
+};
+
+// The root entry first when the root itself holds an MP3 (or else a WMA)
+// file, then every folder directly under the root that holds one, in listing
+// order. Only plain folders are offered: hidden ones ("." names), read-only
+// ones and symbolic links are not. Holding music means holding a regular
+// file that generation would inspect; subfolders are not looked into.
+std::vector<MusicSource> ListMusicSources(std::u16string_view storageRoot);
+
+// "Korvane %02u" for the smallest n from 1 for which nothing of that name
+// exists at the root: a file or a dangling symbolic link counts as taken.
+std::u16string NextFreeAlbumFolderName(std::u16string_view storageRoot);
+
+// True when `name` can be the folder and playlist name of an album at the
+// root: one name (no "/"), not empty, not starting with "." (so neither "."
+// nor ".." nor a hidden name that the source list would never offer), with
+// no control character and nothing that a playlist line could not give back
+// whole, and short enough that "<name>.asx" is a valid file name.
+bool IsUsableFolderName(std::u16string_view name);
+
+// Creates `folderPath` and moves every MP3, then every WMA, regular file
+// of the root into it; a file that cannot be moved stays where it was. False,
+// with nothing moved, when the folder cannot be created (also when something
+// of that name exists) or when `folderPath` is not a usable folder name
+// directly under the root.
+bool GatherRootMusic(std::u16string_view storageRoot, std::u16string_view folderPath);
+
+// Told the name (no folder) of each file that generation accepts, right
+// after its entry is written.
+class ProgressSink {
+ public:
+  virtual ~ProgressSink() = default;
+  virtual void Accepted(std::u16string_view fileName) = 0;
+};
+
+// Where a generation from one source goes. The folder name F is the title
+// for the root entry (its loose files are gathered into that folder) and
+// the source's text for a folder; the playlist is named after F, while the
+// album's displayed name is the title. Check IsUsableFolderName(folderName)
+// before using the plan: a title can be anything the user typed.
+struct GenerationPlan {
+  std::u16string folderName;    // F, also the playlist's ZLDPath value
+  std::u16string folderPath;    // "<root>/<F>"
+  std::u16string playlistPath;  // "<root>/<F>.asx"
+};
+
+GenerationPlan PlanGeneration(std::u16string_view storageRoot, const MusicSource& source, std::u16string_view title);
+
+// Writes the playlist `playlistPath` for the folder `folderPath`: the header
+// with `title` as its name and `folderName` as its folder, then one entry
+// per accepted MP3 file and one per accepted WMA file, each pass in listing
+// order, regular files only. Each file is inspected with the track number it
+// would get (accepted so far + 1; a rejected file uses none), MP3 files with
+// InspectFast when `fastMode`, else InspectPrecise. `sink` may be null.
+//
+// Returns the number of entries written; 0 when no file was accepted; -1
+// when the playlist cannot be created or completed, or when `folderName` is
+// not usable. On 0 and -1 an existing playlist of that path stays exactly
+// as it was.
+int GenerateAlbumPlaylist(audio::Mp3Reader& mp3, audio::AsfReader& wma, std::u16string_view title,
+                          std::u16string_view playlistPath, std::u16string_view folderPath, ProgressSink* sink,
+                          bool fastMode, std::u16string_view folderName);
+
+}  // namespace korvane::playlists

@@ -1,0 +1,130 @@
+#include "playlists/selection.h"
+
+#include <cassert>
+#include <cstdlib>
+
+#include "catalogue/playlist_writer.h"
+
+namespace korvane::playlists {
+namespace {
+
+using catalogue::PlaylistWriter;
+
+constexpr std::uint32_t kMySelectionName = 40035;
+constexpr std::uint32_t kMySelectionFile = 40051;
+
+std::u16string_view TextOrEmpty(const char16_t* text) { return text ? text : u""; }
+
+// Writes one "My Selection" playlist around `entries(writer)`: the header
+// (text 40035, marked, the ZLDPath of `albumRow` or none for AllAlbums),
+// the entries, the footer. False when the file could not be created or put
+// in place. A failed close deletes nothing: the writer has already dropped
+// its temporary file, nothing half-written remains, and deleting the path
+// would only destroy the previous "My Selection" playlist, which is whole.
+template <typename Entries>
+bool WriteSelectionPlaylist(const SelectionContext& context, std::u16string_view path, int albumRow,
+                            const Entries& entries) {
+  PlaylistWriter writer(context.catalogue);
+  if (!writer.CreatePlaylist(path)) return false;
+  writer.WriteHeader(TextOrEmpty(context.texts.LoadText(kMySelectionName)), true, albumRow);
+  entries(writer);
+  writer.WriteFooter();
+  return writer.ClosePlaylist();
+}
+
+// Puts the cursor on a node drawn at random and returns its title row: one
+// call of Random per pick, the position Random() mod count in unsigned
+// 32-bit arithmetic.
+std::int32_t SeekRandomTitle(const SelectionContext& context) {
+  context.list.SeekTo(context.random.Random() % context.list.Count());
+  return context.list.Cursor()->value;
+}
+
+}  // namespace
+
+std::u16string SelectionPlaylistPath(std::u16string_view storageRoot, shell::Texts& texts) {
+  std::u16string path(storageRoot);
+  path += u'/';
+  path += TextOrEmpty(texts.LoadText(kMySelectionFile));
+  path += u".asx";
+  return path;
+}
+
+void CollectTickedTitles(const SelectionContext& context) {
+  assert(context.tree != nullptr);
+  context.list.Clear();
+  const auto& cat = context.catalogue;
+  for (std::int32_t row = 0; row < cat.TrackCount; ++row) {
+    const auto item = cat.Tracks[row].TreeItem;
+    if (item != 0 && context.tree->IsBold(item)) context.list.Append(row);
+  }
+}
+
+void CollectAlbumTitles(const SelectionContext& context, int selector) {
+  const auto& cat = context.catalogue;
+  assert(selector == AllAlbums || (selector >= 0 && selector < cat.AlbumCount));
+  context.list.Clear();
+  for (std::int32_t row = 0; row < cat.TrackCount; ++row) {
+    const int album = cat.Tracks[row].AlbumIndex;
+    if (selector == AllAlbums ? cat.Albums[album].Marked == 0 : album == selector) context.list.Append(row);
+  }
+}
+
+int MakeRandomByDuration(const SelectionContext& context, std::u16string_view path, std::int32_t targetSeconds,
+                         int selector) {
+  if (targetSeconds <= 0) return 0;
+  CollectAlbumTitles(context, selector);
+  const bool written = WriteSelectionPlaylist(context, path, selector, [&](PlaylistWriter& writer) {
+    // A title goes in when it brings the sum closer to the target (strictly),
+    // that is when 0 < d < 2 * (target - sum). Computed in 64 bits so that
+    // no duration read from a file can overflow the sum or the differences.
+    const std::int64_t target = targetSeconds;
+    std::int64_t sum = 0;
+    while (context.list.Count() > 0 && sum < target) {
+      const std::int32_t row = SeekRandomTitle(context);
+      const std::int64_t d = context.catalogue.Tracks[row].Duration;
+      if (std::llabs(sum + d - target) < std::llabs(target - sum)) {
+        writer.WriteTrackEntry(row);
+        sum += d;
+      }
+      context.list.RemoveAtCursor();  // drawn once, written or not
+    }
+  });
+  return written ? 1 : -1;
+}
+
+int MakeRandomByCount(const SelectionContext& context, std::u16string_view path, std::int32_t count, int selector) {
+  if (count <= 0) return 0;
+  CollectAlbumTitles(context, selector);
+  const bool written = WriteSelectionPlaylist(context, path, selector, [&](PlaylistWriter& writer) {
+    for (auto left = static_cast<std::uint32_t>(count); left > 0 && context.list.Count() > 0; --left) {
+      writer.WriteTrackEntry(SeekRandomTitle(context));
+      context.list.RemoveAtCursor();
+    }
+  });
+  return written ? 1 : -1;
+}
+
+bool SaveSelectionShuffled(const SelectionContext& context, std::u16string_view path) {
+  CollectTickedTitles(context);
+  assert(context.list.Count() > 0);
+  return WriteSelectionPlaylist(context, path, AllAlbums, [&](PlaylistWriter& writer) {
+    while (context.list.Count() > 1) {
+      writer.WriteTrackEntry(SeekRandomTitle(context));
+      context.list.RemoveAtCursor();
+    }
+    // The last title left needs no draw.
+    if (const TrackIndexNode* last = context.list.First()) writer.WriteTrackEntry(last->value);
+  });
+}
+
+bool SaveSelectionInOrder(const SelectionContext& context, std::u16string_view path) {
+  CollectTickedTitles(context);
+  assert(context.list.Count() > 0);
+  return WriteSelectionPlaylist(context, path, AllAlbums, [&](PlaylistWriter& writer) {
+    for (const TrackIndexNode* node = context.list.First(); node; node = node->next)
+      writer.WriteTrackEntry(node->value);
+  });
+}
+
+}  // namespace korvane::playlists

@@ -1,0 +1,77 @@
+// Writing the "My Selection" playlist: the ticked titles of the catalogue
+// tree, in catalogue order or shuffled, or a random choice from one album or
+// from all of them, limited by a number of titles or by a target duration.
+//
+// Every operation refills the shared TrackIndexList, then writes a complete
+// playlist to the path it is given: the header names it with text 40035
+// ("My Selection") and carries the marker, so the next refresh shows it as
+// the "My Selection" album. The file replaces the old one only when it was
+// written whole; after any failure the previous playlist is still there as it
+// was. The callers refresh the catalogue afterwards.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "catalogue/catalogue.h"
+#include "playlists/random_source.h"
+#include "playlists/track_index_list.h"
+#include "shell/texts.h"
+#include "ui/tree_view.h"
+
+namespace korvane::playlists {
+
+// The album selector for every album that is not marked: those generated
+// from folders or written outside the program, never "My Selection" or a
+// selection saved under a name of its own.
+inline constexpr int AllAlbums = -1;
+
+struct SelectionContext {
+  catalogue::Catalogue& catalogue;
+  // The catalogue tree whose bold title items are the ticks; only the
+  // selection savers and CollectTickedTitles read it.
+  const ui::TreeView* tree;
+  shell::Texts& texts;
+  TrackIndexList& list;
+  RandomSource& random;
+};
+
+// "<storageRoot>/<text 40051>.asx": MaSelection.asx with French texts,
+// MySelection.asx with English ones.
+std::u16string SelectionPlaylistPath(std::u16string_view storageRoot, shell::Texts& texts);
+
+// Refills the list with the ticked title rows, in title-table order.
+void CollectTickedTitles(const SelectionContext& context);
+
+// Refills the list with the title rows of album row `selector`, or of every
+// unmarked album for AllAlbums, in title-table order.
+void CollectAlbumTitles(const SelectionContext& context, int selector);
+
+// The random makers take titles of `selector` (an album row or AllAlbums)
+// in random order and return 0 when the limit is not positive (nothing is
+// written, an existing file stays untouched), -1 when the playlist could not
+// be written, 1 when it was. An album without suitable titles gives a
+// playlist without entries and 1.
+
+// Draws titles until their durations reach `targetSeconds`: a title drawn
+// is written when it brings the sum closer to the target, so the playlist
+// may end a little over it, or below it when the titles run out. Titles of
+// duration 0 are never written.
+int MakeRandomByDuration(const SelectionContext& context, std::u16string_view path, std::int32_t targetSeconds,
+                         int selector);
+
+// Draws `count` titles, or all of them when there are fewer.
+int MakeRandomByCount(const SelectionContext& context, std::u16string_view path, std::int32_t count, int selector);
+
+// The selection savers write every ticked title once; the caller ensures at
+// least one is ticked. They return false when the playlist could not be
+// written, and the main window then shows error box 60008 (caption 60003).
+
+// In the order of successive random picks.
+bool SaveSelectionShuffled(const SelectionContext& context, std::u16string_view path);
+
+// In title-table order: albums in load order, titles in playlist order.
+bool SaveSelectionInOrder(const SelectionContext& context, std::u16string_view path);
+
+}  // namespace korvane::playlists
