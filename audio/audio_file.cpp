@@ -28,6 +28,7 @@ bool AudioFile::Open(std::u16string_view path) {
   size_ = static_cast<std::uint64_t>(st.st_size);
   position_ = bufferStart_ = 0;
   bufferLength_ = 0;
+  readSize_ = kFirstReadBytes;
   return true;
 }
 
@@ -45,10 +46,15 @@ bool AudioFile::Move(std::int64_t delta) {
 bool AudioFile::Fill() {
   if (position_ >= bufferStart_ && position_ - bufferStart_ < bufferLength_) return true;
   if (fd_ < 0 || position_ >= size_) return false;
+  // Reading on past the end of the last read (a frame walk skips ahead by a
+  // frame at a time) counts as following on; anything else is a jump.
+  const std::uint64_t end = bufferStart_ + bufferLength_;
+  const bool followsOn = bufferLength_ > 0 && position_ >= end && position_ - end < buffer_.size();
+  readSize_ = followsOn ? std::min(readSize_ * 2, buffer_.size()) : kFirstReadBytes;
   bufferStart_ = position_;
   bufferLength_ = 0;
   while (true) {
-    const ssize_t n = ::pread(fd_, buffer_.data(), buffer_.size(), static_cast<off_t>(position_));
+    const ssize_t n = ::pread(fd_, buffer_.data(), readSize_, static_cast<off_t>(position_));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return false;  // a read error ends the file like its end does
     bufferLength_ = static_cast<std::size_t>(n);

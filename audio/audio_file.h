@@ -46,6 +46,10 @@ class AudioFile {
   std::basic_string_view<std::uint8_t> Peek();
 
   static constexpr std::size_t kBufferBytes = 64 * 1024;
+  // The first read after opening or a jump is small: a fast inspection
+  // wants a few header bytes, not the buffer's worth. Reads that follow on
+  // from the last one double in size up to the buffer.
+  static constexpr std::size_t kFirstReadBytes = 4 * 1024;
 
  private:
   bool Fill();
@@ -55,6 +59,7 @@ class AudioFile {
   std::uint64_t position_ = 0;
   std::uint64_t bufferStart_ = 0;  // file offset of buffer_[0]
   std::size_t bufferLength_ = 0;
+  std::size_t readSize_ = kFirstReadBytes;
   std::array<std::uint8_t, kBufferBytes> buffer_{};
 };
 
