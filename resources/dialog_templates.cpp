@@ -2,31 +2,16 @@
 
 #include <array>
 
+#include "resources/templates/templates.h"
+
 namespace korvane::resources {
-namespace {
-
-using ui::Align;
-using ui::ControlKind;
-using ui::ControlTemplate;
-
-// 119: the main window, the catalogue tree over the status line.
-constexpr std::array<ControlTemplate, 5> kMainWindow = {{
-    {1011, ControlKind::TreeView, 0, 0, 119, 93},
-    {157, ControlKind::Picture, 0, 93, 119, 10},
-    {1027, ControlKind::Static, 0, 94, 30, 8, u"999", Align::Centre},
-    {1028, ControlKind::Static, 30, 94, 45, 8, u"00:00:00", Align::Centre},
-    {1029, ControlKind::Static, 75, 94, 44, 8, u"1,56 M", Align::Centre},
-}};
-
-constexpr std::array<ui::DialogTemplate, 1> kTemplates = {{
-    {119, 119, 103, kMainWindow},
-}};
-
-}  // namespace
 
 const ui::DialogTemplate* FindDialogTemplate(int id) {
-  for (const auto& t : kTemplates)
-    if (t.id == id) return &t;
+  static const std::array<const ui::DialogTemplate*, 6> kTemplates = {
+      &kTemplate111, &kTemplate119, &kTemplate120, &kTemplate121, &kTemplate174, &kTemplate402,
+  };
+  for (const auto* t : kTemplates)
+    if (t->id == id) return t;
   return nullptr;
 }
 

@@ -71,10 +71,31 @@ std::u16string Caption(shell::Texts& texts, std::uint32_t id) {
   return text ? std::u16string(text) : std::u16string();
 }
 
+// A bar of two plain buttons (or one, when `right` is 0).
+ui::SoftKeyBar Buttons(shell::Texts& texts, std::uint32_t left, std::uint32_t leftCaption, std::uint32_t right,
+                       std::uint32_t rightCaption) {
+  ui::SoftKeyBar bar;
+  bar.left = {left, Caption(texts, leftCaption), -1};
+  if (right != 0) bar.right = {right, Caption(texts, rightCaption), -1};
+  return bar;
+}
+
 }  // namespace
 
 std::optional<ui::SoftKeyBar> LoadSoftKeyBar(int id, shell::Texts& texts) {
   switch (id) {
+    case 142:  // generation and random selection: Generate, Close
+    case 642:
+      return Buttons(texts, 40054, 108, 50002, 104);
+    case 143:  // album name: Save, Cancel
+    case 643:
+      return Buttons(texts, 40054, 109, 50002, 105);
+    case 175:  // about box and the first start's options: Close
+    case 675:
+      return Buttons(texts, 1, 104, 0, 0);
+    case 176:  // options: Save, Cancel
+    case 676:
+      return Buttons(texts, 102, 110, 50002, 105);
     case 140:
     case 640: {
       // The captions read the same in both languages.

@@ -31,6 +31,8 @@ class Control {
 
   bool Visible() const { return visible_; }
   void Show(bool visible) { visible_ = visible; }
+  bool Enabled() const { return enabled_; }
+  void Enable(bool enabled) { enabled_ = enabled; }
 
   // The window text (a static's text, an edit box's content).
   virtual std::u16string_view Text() const { return text_; }
@@ -44,6 +46,7 @@ class Control {
   int id_;
   Rect bounds_;
   bool visible_ = true;
+  bool enabled_ = true;
   bool redraw_ = true;
   std::u16string text_;
 };

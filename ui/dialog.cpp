@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "ui/edit_box.h"
+#include "ui/list_box.h"
 #include "ui/static_text.h"
 #include "ui/tree_view.h"
 #include "ui/ui.h"
@@ -21,15 +23,41 @@ std::unique_ptr<Control> MakeControl(const ControlTemplate& t) {
     case ControlKind::Picture:
       control = std::make_unique<Picture>(t.id);
       break;
+    case ControlKind::ListBox:
+      control = std::make_unique<ListBox>(t.id, (t.style & style::Sorted) != 0);
+      break;
+    case ControlKind::UpDown:
+      control = std::make_unique<UpDown>(t.id);
+      break;
+    case ControlKind::Edit: {
+      auto edit = std::make_unique<EditBox>(t.id, t.style);
+      edit->SetNumbersOnly((t.style & style::Numbers) != 0);
+      control = std::move(edit);
+      break;
+    }
+    case ControlKind::CheckBox:
+      control = std::make_unique<CheckBox>(t.id, (t.style & style::Multiline) != 0);
+      break;
+    case ControlKind::GroupBox:
+      control = std::make_unique<GroupBox>(t.id);
+      break;
   }
   control->SetText(t.text);
+  control->Show((t.style & style::Hidden) == 0);
+  control->Enable((t.style & style::Disabled) == 0);
   return control;
 }
 
 }  // namespace
 
 Dialog::Dialog(Ui& ui, const DialogTemplate& dialogTemplate) : ui_(ui), template_(dialogTemplate) {
-  for (const auto& t : template_.controls) AddControl(MakeControl(t));
+  for (const auto& t : template_.controls) {
+    Control& control = AddControl(MakeControl(t));
+    if (auto* list = dynamic_cast<ListBox*>(&control); list && (t.style & style::Notify)) {
+      const int id = t.id;
+      list->onSelectionChange = [this, id] { OnSelectionChange(id); };
+    }
+  }
 }
 
 Dialog::~Dialog() { ui_.Forget(*this); }
@@ -40,7 +68,7 @@ Control& Dialog::AddControl(std::unique_ptr<Control> control) {
     tree->onKeyDown = [this, id](const KeyEvent& key) { OnKeyNotify(id, key); };
   }
   controls_.push_back(std::move(control));
-  if (!focus_ && controls_.back()->TakesFocus()) focus_ = controls_.back().get();
+  if (!focus_ && controls_.back()->TakesFocus() && controls_.back()->Visible()) focus_ = controls_.back().get();
   return *controls_.back();
 }
 
@@ -88,6 +116,11 @@ void Dialog::MoveFocus(bool forward) {
 }
 
 void Dialog::PostCommand(std::uint32_t command) { ui_.Post(*this, command); }
+
+void Dialog::SendBackToFocus() {
+  const KeyEvent back{vk::Back, 0, false};
+  if (!focus_ || !focus_->Visible() || !focus_->OnKey(back)) OnUnhandledKey(back);
+}
 
 void Dialog::Layout(const Rect& client) {
   for (const auto& t : template_.controls) {

@@ -38,6 +38,8 @@ class Dialog {
   virtual void OnCommand(std::uint32_t command);
   // A key press reached control `controlId` (TVN_KEYDOWN and the like).
   virtual void OnKeyNotify(int controlId, const KeyEvent& key);
+  // A notifying list box moved to another entry.
+  virtual void OnSelectionChange(int) {}
   // An overridden key (OverrideKey), on press and on release.
   virtual void OnHotKey(const KeyEvent&) {}
   // A pop-up of the soft-key bar's menu is about to open.
@@ -86,6 +88,11 @@ class Dialog {
   void SetFocus(Control* control) { focus_ = control; }
   // Moves the focus to the next (or previous) visible control that takes it.
   void MoveFocus(bool forward);
+
+  // Hands a Back key taken over with OverrideKey to the focused control, so
+  // that it erases a character in an edit box; elsewhere, or in an empty
+  // box, Back keeps its usual meaning.
+  void SendBackToFocus();
 
   void PostCommand(std::uint32_t command);
   void SendCommand(std::uint32_t command) { OnCommand(command); }

@@ -8,7 +8,18 @@
 
 namespace korvane::ui {
 
-enum class ControlKind { Static, TreeView, Picture };
+enum class ControlKind { Static, TreeView, Picture, ListBox, UpDown, Edit, CheckBox, GroupBox };
+
+// Style bits of a control template.
+namespace style {
+inline constexpr std::uint32_t Hidden = 1;      // starts hidden
+inline constexpr std::uint32_t Disabled = 2;    // starts disabled (takes no focus)
+inline constexpr std::uint32_t Sorted = 4;      // a list box that keeps its entries sorted
+inline constexpr std::uint32_t Notify = 8;      // a list box that reports selection changes
+inline constexpr std::uint32_t Multiline = 16;  // a check box or edit box whose text wraps
+inline constexpr std::uint32_t Border = 32;     // an edit box with a frame
+inline constexpr std::uint32_t Numbers = 64;    // an edit box that takes digits only
+}  // namespace style
 
 enum class Align { Left, Centre, Right };
 
@@ -18,6 +29,7 @@ struct ControlTemplate {
   int x, y, width, height;  // dialog units
   std::u16string_view text = {};
   Align align = Align::Left;
+  std::uint32_t style = 0;
 };
 
 struct DialogTemplate {

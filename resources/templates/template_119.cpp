@@ -1,0 +1,24 @@
+// Template 119: the main window, the catalogue tree over the status line.
+#include <array>
+
+#include "resources/templates/templates.h"
+
+namespace korvane::resources {
+namespace {
+
+using ui::Align;
+using ui::ControlKind;
+
+constexpr std::array<ui::ControlTemplate, 5> kControls = {{
+    {1011, ControlKind::TreeView, 0, 0, 119, 93},
+    {157, ControlKind::Picture, 0, 93, 119, 10},
+    {1027, ControlKind::Static, 0, 94, 30, 8, u"999", Align::Centre},
+    {1028, ControlKind::Static, 30, 94, 45, 8, u"00:00:00", Align::Centre},
+    {1029, ControlKind::Static, 75, 94, 44, 8, u"1,56 M", Align::Centre},
+}};
+
+}  // namespace
+
+const ui::DialogTemplate kTemplate119{119, 119, 103, kControls};
+
+}  // namespace korvane::resources

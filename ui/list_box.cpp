@@ -1,0 +1,73 @@
+#include "ui/list_box.h"
+
+#include <algorithm>
+
+namespace korvane::ui {
+namespace {
+
+char16_t Fold(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; }
+
+bool Before(std::u16string_view a, std::u16string_view b) {
+  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                      [](char16_t x, char16_t y) { return Fold(x) < Fold(y); });
+}
+
+}  // namespace
+
+int ListBox::AddString(std::u16string_view text) {
+  auto at = items_.end();
+  if (sorted_)
+    at = std::upper_bound(items_.begin(), items_.end(), text,
+                          [](std::u16string_view t, const Entry& e) { return Before(t, e.text); });
+  const int index = static_cast<int>(at - items_.begin());
+  items_.insert(at, Entry{std::u16string(text), 0});
+  if (selected_ >= index) ++selected_;
+  return index;
+}
+
+void ListBox::ResetContent() {
+  items_.clear();
+  selected_ = -1;
+}
+
+void ListBox::SetItemData(int index, std::int32_t data) {
+  if (index >= 0 && index < Count()) items_[static_cast<std::size_t>(index)].data = data;
+}
+
+std::int32_t ListBox::ItemData(int index) const {
+  return index >= 0 && index < Count() ? items_[static_cast<std::size_t>(index)].data : -1;
+}
+
+std::u16string_view ListBox::ItemText(int index) const {
+  return index >= 0 && index < Count() ? std::u16string_view(items_[static_cast<std::size_t>(index)].text)
+                                       : std::u16string_view();
+}
+
+void ListBox::SetCurSel(int index) { selected_ = index >= 0 && index < Count() ? index : -1; }
+
+bool ListBox::OnKey(const KeyEvent& key) {
+  if (key.up || (key.key != vk::Left && key.key != vk::Right)) return false;
+  if (Count() == 0) return true;
+  const int step = key.key == vk::Right ? 1 : Count() - 1;
+  selected_ = selected_ < 0 ? 0 : (selected_ + step) % Count();
+  if (onSelectionChange) onSelectionChange();
+  return true;
+}
+
+void ListBox::Draw(Surface& surface, bool focused) const {
+  const Rect& r = Bounds();
+  if (r.width <= 0 || r.height <= 0) return;
+  Style style;
+  style.reverse = focused;
+  surface.Fill({r.x, r.y, r.width, 1}, style);
+  const bool arrows = r.width >= 5;
+  if (arrows) {
+    surface.Put(r.x, r.y, surface.Unicode() ? u"‹" : u"<", style);
+    surface.Put(r.x + r.width - 1, r.y, surface.Unicode() ? u"›" : u">", style);
+  }
+  const int inner = arrows ? r.width - 4 : r.width;
+  surface.Put(r.x + (arrows ? 2 : 0), r.y, ItemText(selected_).substr(0, static_cast<std::size_t>(std::max(inner, 0))),
+              style);
+}
+
+}  // namespace korvane::ui
