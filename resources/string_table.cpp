@@ -113,6 +113,7 @@ constexpr StringEntry Strings[] = {
      u"- la sauvegarde de vos sélections\r\n"
      u"- le calcul de durée des titres..."},
     {50030, u"Version 1.0 Fr"},
+    {50031, u"Korvane Explorer pour terminal Linux."},
     // About box, English.
     {50525, u"About"},
     {50529,
@@ -124,6 +125,7 @@ constexpr StringEntry Strings[] = {
      u"- Duration of the titles.\r\n"
      u"- Integration with Media Player..."},
     {50530, u"Version 1.0 En"},
+    {50531, u"Korvane Explorer for the Linux terminal."},
 
     // Errors, questions, help and options, French.
     {60003, u"Erreur"},

@@ -6,8 +6,8 @@
 namespace korvane::shell {
 namespace {
 
-constexpr std::array<std::uint32_t, 13> kLater = {
-    40039, 40057, 40062, 40063, 40066, 40071, 40072, 40077, 40085, 40086, 40088, 40092, 40093,
+constexpr std::array<std::uint32_t, 7> kLater = {
+    40057, 40062, 40066, 40072, 40088, 40092, 40093,
 };
 
 }  // namespace

@@ -5,6 +5,11 @@
 #include <algorithm>
 
 #include "audio/duration_estimator.h"
+#include "dialogs/about_box.h"
+#include "dialogs/album_name_dialog.h"
+#include "dialogs/generation_dialog.h"
+#include "dialogs/options_dialog.h"
+#include "dialogs/random_selection_dialog.h"
 #include "platform/free_space.h"
 #include "playlists/album_editing.h"
 #include "playlists/selection.h"
@@ -67,6 +72,7 @@ bool MainWindow::OnInit() {
   tree_->InitCatalogueTree();
   if (app_.settings.FirstRun) {
     app_.settings.LanguageOffset = EnglishOffset;
+    app_.texts.LanguageOffset = EnglishOffset;
     PostCommand(40077);
   }
   Refresh(false);
@@ -156,22 +162,57 @@ void MainWindow::OnCommand(std::uint32_t command) {
     case 40076:
       EditAlbum(command);
       return;
+    case 40039: {
+      dialogs::GenerationDialog dialog(GetUi(), app_);
+      RunDialog(dialog);
+      Refresh(false);
+      return;
+    }
     case 40063:
-      if (!CurrentAlbumOrWarn()) return;
-      break;
+      if (const auto row = CurrentAlbumOrWarn()) {
+        dialogs::AlbumNameDialog dialog(GetUi(), app_, *row);
+        RunDialog(dialog);
+        Refresh(false);
+      }
+      return;
     case 40071:
       if (Tree().Count() == 0) {
         GetUi().Beep();
         return;
       }
-      break;
+      {
+        dialogs::RandomSelectionDialog dialog(GetUi(), app_);
+        RunDialog(dialog);
+      }
+      Refresh(true);
+      return;
+    case 40077: {
+      dialogs::OptionsDialog dialog(GetUi(), app_);
+      RunDialog(dialog);
+      return;
+    }
     case 40085:
       if (app_.catalogue->MySelectionIndex == -1) return;
-      break;
+      {
+        dialogs::AlbumNameDialog dialog(GetUi(), app_, app_.catalogue->MySelectionIndex);
+        RunDialog(dialog);
+      }
+      Refresh(false);
+      return;
+    case 40086: {
+      dialogs::AboutBox dialog(GetUi(), app_);
+      RunDialog(dialog);
+      return;
+    }
     default:
       break;
   }
   if (IsLaterCommand(command)) ShowLaterCommand(GetUi(), app_.texts, command);
+}
+
+void MainWindow::RunDialog(ui::Dialog& dialog) {
+  GetUi().RunModal(dialog);
+  app_.activeDialog = this;
 }
 
 void MainWindow::ShowWriteError() { ShowMessage(60008, 60003, ui::MessageIcon::Error); }

@@ -50,6 +50,8 @@ class MainWindow : public ui::Dialog {
   // The first half of playing the selection: saved, found and there.
   bool PrepareSelectionToPlay();
   void SortAlbum();
+  // Runs a dialog of the window; the window is in front again afterwards.
+  void RunDialog(ui::Dialog& dialog);
   void DeleteAlbum();
   // Add (40075) or Remove (40076) a title.
   void EditAlbum(std::uint32_t command);

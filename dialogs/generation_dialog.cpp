@@ -1,0 +1,229 @@
+#include "dialogs/generation_dialog.h"
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <string>
+
+#include "resources/dialog_templates.h"
+#include "resources/menus.h"
+#include "text/unicode.h"
+#include "ui/edit_box.h"
+#include "ui/list_box.h"
+
+namespace korvane::dialogs {
+namespace {
+
+constexpr int kTemplate = 111;
+constexpr int kSourceLabel = 1014, kSources = 40202, kTitleLabel = 1015, kTitle = 1010, kQuick = 1032,
+              kResultGroup = 1043, kStatus = 1016, kAdded = 40204, kAddedSpinner = 40205;
+constexpr std::uint32_t kGenerate = 40054, kQuit = 102, kClose = 50002;
+constexpr std::int32_t kRootEntry = 1;
+constexpr std::size_t kTitleRoom = 99;
+
+// The string table has no text for a title that cannot name a folder, so
+// the refusal carries its own, French then English.
+constexpr std::array<std::u16string_view, 2> kUnusableTitle = {
+    u"Ce titre ne peut pas servir de nom de dossier : pas de « / », pas de point au début.",
+    u"This title cannot be used as a folder name: no \"/\" and no dot at the start.",
+};
+
+std::u16string_view Text(const char16_t* text) { return text ? std::u16string_view(text) : std::u16string_view(); }
+
+std::u16string Number(unsigned n) {
+  std::u16string digits;
+  for (char c : std::to_string(n)) digits.push_back(static_cast<char16_t>(c));
+  return digits;
+}
+
+// `format` with its "%u" replaced by `n`.
+std::u16string FillCount(std::u16string_view format, unsigned n) {
+  std::u16string text(format);
+  if (const auto at = text.find(u"%u"); at != std::u16string::npos) text.replace(at, 2, Number(n));
+  return text;
+}
+
+// Whether anything of that name is there, a dangling symbolic link too.
+bool SomethingAt(std::u16string_view path) {
+  std::error_code error;
+  return std::filesystem::exists(std::filesystem::symlink_status(text::Utf16ToFileName(path), error));
+}
+
+}  // namespace
+
+// Shows each accepted file as it comes: "In progress... 3 : song.mp3" on the
+// status line, the name added to the result list (shown while it fills), and
+// the screen drawn again at once, since the generation keeps the thread.
+class GenerationDialog::Progress : public playlists::ProgressSink {
+ public:
+  explicit Progress(GenerationDialog& dialog) : dialog_(dialog), inProgress_(Text(dialog.app_.texts.LoadText(40041))) {}
+
+  void Accepted(std::u16string_view fileName) override {
+    auto& list = *dialog_.ItemAs<ui::ListBox>(kAdded);
+    list.SetCurSel(list.AddString(fileName));
+    dialog_.SetStatus(inProgress_ + u" " + Number(++count_) + u" : " + std::u16string(fileName));
+    dialog_.GetUi().Repaint();
+  }
+
+ private:
+  GenerationDialog& dialog_;
+  std::u16string inProgress_;
+  unsigned count_ = 0;
+};
+
+GenerationDialog::GenerationDialog(ui::Ui& ui, shell::App& app)
+    : Dialog(ui, *resources::FindDialogTemplate(kTemplate)), app_(app) {}
+
+bool GenerationDialog::OnInit() {
+  auto bar = resources::LoadSoftKeyBar(142 + app_.texts.LanguageOffset, app_.texts);
+  if (!bar) return false;
+  SetSoftKeyBar(std::move(*bar));
+  app_.activeDialog = this;
+
+  auto& sources = *ItemAs<ui::ListBox>(kSources);
+  for (const auto& source : playlists::ListMusicSources(app_.storageRoot.View()))
+    sources.SetItemData(sources.AddString(source.text), source.isRoot ? kRootEntry : 0);
+  sources.SetCurSel(0);
+  auto& title = *ItemAs<ui::EditBox>(kTitle);
+  title.SetLimit(kTitleRoom);
+  if (sources.Count() > 0) title.SetText(DefaultTitle());
+
+  SetTitle(std::u16string(Text(app_.texts.LoadText(40040))));
+  ItemAs<ui::CheckBox>(kQuick)->SetChecked(true);
+  ShowResultList(false);
+  constexpr std::array<std::pair<int, std::uint32_t>, 4> kLabels = {
+      {{kSourceLabel, 40064}, {kTitleLabel, 40065}, {kQuick, 40066}, {kResultGroup, 40067}}};
+  for (const auto& [id, text] : kLabels) Item(id)->SetText(Text(app_.texts.LoadText(text)));
+
+  OverrideKey(ui::vk::Back);
+  SetFocus(&sources);
+  return true;
+}
+
+void GenerationDialog::OnCommand(std::uint32_t command) {
+  if (command == kGenerate || command == kQuit)
+    Generate();
+  else if (command == ui::IdCancel || command == kClose)
+    EndDialog(static_cast<int>(command));
+}
+
+void GenerationDialog::OnSelectionChange(int controlId) {
+  if (controlId == kSources) SourceChosen();
+}
+
+void GenerationDialog::OnHotKey(const ui::KeyEvent& key) {
+  // Back acts on release, in the focused control: it erases in the title box.
+  if (key.key == ui::vk::Back && key.up) SendBackToFocus();
+}
+
+void GenerationDialog::Layout(const ui::Rect& client) {
+  // The dialog fills the screen: its width in dialog units is spread over
+  // the whole client width (so both languages' labels fit whole on a narrow
+  // terminal); rows keep the toolkit's mapping. Left edges round up, right
+  // edges down, so a control inset in the result area stays off its frame.
+  const int units = std::max(Template().width, 1);
+  for (const auto& t : Template().controls) {
+    const int left = client.x + (t.x * client.width + units - 1) / units;
+    const int right = client.x + std::min(t.x + t.width, units) * client.width / units;
+    ui::Rect r{left, client.y + ui::UnitsToRows(t.y), std::max(1, right - left),
+               std::max(1, ui::UnitsToRows(t.height))};
+    r.height = std::max(0, std::min(r.height, client.y + client.height - r.y));
+    Item(t.id)->SetBounds(r);
+  }
+}
+
+std::u16string GenerationDialog::DefaultTitle() const {
+  const auto& sources = *ItemAs<ui::ListBox>(kSources);
+  const int entry = sources.CurSel();
+  if (sources.ItemData(entry) == kRootEntry) return playlists::NextFreeAlbumFolderName(app_.storageRoot.View());
+  return std::u16string(sources.ItemText(entry));
+}
+
+void GenerationDialog::SourceChosen() {
+  if (ItemAs<ui::ListBox>(kSources)->CurSel() < 0) return;
+  Item(kTitle)->SetText(DefaultTitle());
+  ItemAs<ui::ListBox>(kAdded)->ResetContent();
+  ShowResultList(false);
+  SetStatus({});
+}
+
+void GenerationDialog::Generate() {
+  const auto& sources = *ItemAs<ui::ListBox>(kSources);
+  if (sources.Count() == 0) {
+    GetUi().Beep();
+    return;
+  }
+  const int entry = sources.CurSel();
+  if (entry < 0) return;
+  const std::u16string title(Item(kTitle)->Text());
+  if (title.empty()) {
+    Message(Text(app_.texts.LoadText(60004)), 60003, ui::MessageIcon::Warning);
+    return;
+  }
+  const playlists::MusicSource source{std::u16string(sources.ItemText(entry)), sources.ItemData(entry) == kRootEntry};
+  // For the root entry the title names the folder the loose files go into:
+  // refuse one that cannot, before anything is asked or moved.
+  if (source.isRoot && !playlists::IsUsableFolderName(title)) {
+    Message(kUnusableTitle[app_.texts.LanguageOffset == shell::FrenchOffset ? 0 : 1], 60003, ui::MessageIcon::Warning);
+    return;
+  }
+  SetStatus(Text(app_.texts.LoadText(40041)));
+  const auto plan = playlists::PlanGeneration(app_.storageRoot.View(), source, title);
+
+  const auto refused = [this] { SetStatus(Text(app_.texts.LoadText(40043))); };
+  if (SomethingAt(plan.playlistPath) &&
+      GetUi().MessageBox(Text(app_.texts.LoadText(40042)), plan.folderName, ui::MessageIcon::Information,
+                         ui::MessageButtons::YesNo) != ui::IdYes) {
+    refused();
+    return;
+  }
+  if (source.isRoot) playlists::GatherRootMusic(app_.storageRoot.View(), plan.folderPath);
+  const bool fastMode = ItemAs<ui::CheckBox>(kQuick)->Checked();
+  if (!fastMode && GetUi().MessageBox(Text(app_.texts.LoadText(40044)), Text(app_.texts.LoadShortText(40045)),
+                                      ui::MessageIcon::Information, ui::MessageButtons::YesNo) != ui::IdYes) {
+    // Nothing is generated: told as the refused overwrite is, the result
+    // list left as it was.
+    refused();
+    return;
+  }
+  const bool listWasShown = Item(kAdded)->Visible();
+  ShowResult(Run(std::u16string(Item(kTitle)->Text()), plan, fastMode), listWasShown);
+}
+
+int GenerationDialog::Run(const std::u16string& title, const playlists::GenerationPlan& plan, bool fastMode) {
+  Progress progress(*this);
+  ShowResultList(true);
+  GetUi().SetWaitCursor(true);
+  const int result = playlists::GenerateAlbumPlaylist(app_.mp3, app_.asf, title, plan.playlistPath, plan.folderPath,
+                                                      &progress, fastMode, plan.folderName);
+  GetUi().SetWaitCursor(false);
+  return result;
+}
+
+void GenerationDialog::ShowResult(int result, bool listWasShown) {
+  if (result < 0) Message(Text(app_.texts.LoadText(60008)), 60003, ui::MessageIcon::Error);
+  if (result <= 0) {
+    // Nothing was written: the list goes back to how it was before.
+    ShowResultList(listWasShown);
+    SetStatus(Text(app_.texts.LoadText(40047)));
+    return;
+  }
+  SetStatus(FillCount(Text(app_.texts.LoadText(40046)), static_cast<unsigned>(result)));
+  auto& added = *ItemAs<ui::ListBox>(kAdded);
+  added.SetCurSel(0);
+  ShowResultList(true);
+  SetFocus(&added);
+}
+
+void GenerationDialog::SetStatus(std::u16string_view text) { Item(kStatus)->SetText(text); }
+
+void GenerationDialog::ShowResultList(bool visible) {
+  Item(kAdded)->Show(visible);
+  Item(kAddedSpinner)->Show(visible);
+}
+
+void GenerationDialog::Message(std::u16string_view text, std::uint32_t caption, ui::MessageIcon icon) {
+  GetUi().MessageBox(text, Text(app_.texts.LoadShortText(caption)), icon, ui::MessageButtons::Ok);
+}
+
+}  // namespace korvane::dialogs

@@ -1,0 +1,164 @@
+#include "dialogs/options_dialog.h"
+
+#include <sys/stat.h>
+
+#include <array>
+
+#include "platform/directory.h"
+#include "platform/program_files.h"
+#include "resources/menus.h"
+#include "resources/templates/templates.h"
+#include "settings/settings.h"
+#include "text/unicode.h"
+#include "ui/edit_box.h"
+#include "ui/ui.h"
+
+namespace korvane::dialogs {
+namespace {
+
+constexpr int kLanguageLabel = 1051;
+constexpr int kLanguageList = 40202;
+constexpr int kRandomOrderBox = 1053;
+constexpr int kCloseOthersBox = 1054;
+constexpr int kSkinLabel = 1055;
+constexpr int kSkinList = 40207;
+constexpr int kAutoPlayBox = 1052;  // never shown, never read
+constexpr int kSkinsParent = 1056;  // carries the folder of "skins" to the confirmation
+constexpr std::uint32_t kClose = 1;
+constexpr std::uint32_t kSaveKey = 102;
+constexpr std::uint32_t kCancelKey = 50002;
+constexpr std::uint32_t kQuit = 102;  // the main window's command that ends the program
+
+struct LanguageEntry {
+  std::uint32_t text;
+  std::int32_t languageOffset;
+};
+constexpr std::array<LanguageEntry, 2> kLanguages = {{{60012, shell::FrenchOffset}, {60013, shell::EnglishOffset}}};
+
+std::u16string_view Text(const char16_t* text) { return text ? text : u""; }
+
+bool FileExists(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+// The folder holding "skins": beside the program, else the installed data
+// folder; the program's folder when neither has one.
+std::u16string DefaultSkinsParent() {
+  std::string skins = platform::FindProgramFile("skins");
+  if (skins.empty()) return text::FileNameToUtf16(platform::ProgramFolder());
+  skins.erase(skins.rfind('/'));
+  return text::FileNameToUtf16(skins);
+}
+
+}  // namespace
+
+void FillSkinList(ui::ListBox& list, const std::string& skinsFolder) {
+  list.AddString(kDefaultSkinName);
+  for (const auto& entry : platform::ListDirectory(skinsFolder)) {
+    if (entry.attributes != platform::kAttributeDirectory) continue;
+    if (FileExists(skinsFolder + "/" + entry.name + "/wmplayer.skn")) list.AddString(entry.wideName);
+  }
+}
+
+OptionsDialog::OptionsDialog(ui::Ui& ui, shell::App& app)
+    : Dialog(ui, resources::kTemplate402), app_(app), skinsParent_(DefaultSkinsParent()) {}
+
+bool OptionsDialog::OnInit() {
+  shell::Texts& texts = app_.texts;
+  const bool firstRun = app_.settings.FirstRun;
+  auto bar = resources::LoadSoftKeyBar((firstRun ? 175 : 176) + texts.LanguageOffset, texts);
+  if (!bar) return false;
+  SetSoftKeyBar(std::move(*bar));
+  app_.activeDialog = this;
+
+  SetTitle(std::u16string(Text(texts.LoadText(60011))));
+  const std::array<std::pair<int, std::uint32_t>, 5> labels = {{{kLanguageLabel, 60009},
+                                                                {kSkinLabel, 60019},
+                                                                {kCloseOthersBox, 60017},
+                                                                {kAutoPlayBox, 60010},
+                                                                {kRandomOrderBox, 60014}}};
+  for (const auto& [id, number] : labels) Item(id)->SetText(Text(texts.LoadText(number)));
+  Item(kSkinsParent)->SetText(skinsParent_);
+  FillSkinList(*ItemAs<ui::ListBox>(kSkinList), text::Utf16ToFileName(skinsParent_) + "/skins");
+  ItemAs<ui::CheckBox>(kCloseOthersBox)->SetChecked(app_.settings.CloseOthersFirst);
+  ItemAs<ui::CheckBox>(kRandomOrderBox)->SetChecked(app_.settings.RandomOrder);
+
+  auto& languages = *ItemAs<ui::ListBox>(kLanguageList);
+  for (const auto& language : kLanguages)
+    languages.SetItemData(languages.AddString(Text(texts.LoadText(language.text))), language.languageOffset);
+  languages.SetCurSel(texts.LanguageOffset != 0 ? 1 : 0);
+
+  if (firstRun)
+    for (int id : {kRandomOrderBox, kAutoPlayBox, kCloseOthersBox, kSkinList, kSkinLabel}) Item(id)->Show(false);
+  SetFocus(&languages);
+  OverrideKey(ui::vk::Back);
+  return true;
+}
+
+void OptionsDialog::OnHotKey(const ui::KeyEvent& key) {
+  if (key.key == ui::vk::Back && key.up) SendBackToFocus();
+}
+
+void OptionsDialog::OnCommand(std::uint32_t command) {
+  if (command == kClose || command == kSaveKey)
+    Confirm(command);
+  else if (command == ui::IdCancel || command == kCancelKey)
+    EndDialog(static_cast<int>(command));
+}
+
+void OptionsDialog::Confirm(std::uint32_t command) {
+  // Each flag is written only when the box differs from the flag in memory;
+  // the flag follows the box even when the write fails.
+  struct Flag {
+    int box;
+    bool& setting;
+    bool (*write)(const settings::Registry&, bool);
+  };
+  const std::array<Flag, 2> flags = {
+      {{kRandomOrderBox, app_.settings.RandomOrder, settings::WriteRandomOrder},
+       {kCloseOthersBox, app_.settings.CloseOthersFirst, settings::WriteCloseOthersFirst}}};
+  for (const auto& flag : flags) {
+    const bool ticked = ItemAs<ui::CheckBox>(flag.box)->Checked();
+    if (ticked == flag.setting) continue;
+    flag.setting = ticked;
+    flag.write(app_.registry, ticked);
+  }
+  SaveLanguage();
+  SaveSkin();
+  EndDialog(static_cast<int>(command));
+}
+
+void OptionsDialog::SaveLanguage() {
+  const auto& languages = *ItemAs<ui::ListBox>(kLanguageList);
+  if (languages.CurSel() < 0) return;
+  const std::int32_t chosen = languages.ItemData(languages.CurSel());
+  shell::Texts& texts = app_.texts;
+  if (chosen == texts.LanguageOffset && !app_.settings.FirstRun) return;
+  // Without the write there is no restart message and the program goes on.
+  if (!settings::WriteLanguage(app_.registry, chosen)) return;
+  // The message speaks the newly chosen language; the run keeps the old one.
+  const std::int32_t previous = texts.LanguageOffset;
+  texts.LanguageOffset = chosen;
+  const std::u16string_view caption = Text(texts.LoadShortText(60009));
+  const std::u16string_view message = Text(texts.LoadText(60015));
+  GetUi().MessageBox(message, caption, ui::MessageIcon::None, ui::MessageButtons::Ok);
+  texts.LanguageOffset = previous;
+  // Posted, so this dialog ends before the main window quits.
+  GetUi().Stack().front()->PostCommand(kQuit);
+}
+
+void OptionsDialog::SaveSkin() {
+  const auto& skins = *ItemAs<ui::ListBox>(kSkinList);
+  const int selected = skins.CurSel();
+  if (selected < 0) return;
+  std::u16string folder(kDefaultSkinFolder);
+  if (selected > 0) {
+    folder = std::u16string(Item(kSkinsParent)->Text()) + u"/skins/";
+    folder += skins.ItemText(selected);
+    folder += u'/';
+  }
+  settings::WriteSkinChoice(app_.registry, folder);
+}
+
+}  // namespace korvane::dialogs

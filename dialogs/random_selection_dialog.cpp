@@ -1,0 +1,174 @@
+#include "dialogs/random_selection_dialog.h"
+
+#include <algorithm>
+#include <limits>
+#include <string>
+
+#include "playlists/selection.h"
+#include "resources/menus.h"
+#include "resources/templates/templates.h"
+#include "ui/edit_box.h"
+#include "ui/list_box.h"
+#include "ui/ui.h"
+
+namespace korvane::dialogs {
+namespace {
+
+constexpr int kAlbums = 40204;
+constexpr int kMode = 40202;
+constexpr int kCount = 1010;
+constexpr int kCountSpin = 1005;
+constexpr int kHours = 1036;
+constexpr int kHoursSpin = 1040;
+constexpr int kColon = 1042;
+constexpr int kMinutes = 1041;
+constexpr int kMinutesSpin = 1039;
+constexpr std::uint32_t kGenerate = 40054;
+constexpr std::uint32_t kClose = 50002;
+
+constexpr int kCountControls[] = {kCount, kCountSpin};
+constexpr int kDurationControls[] = {kMinutes, kHours, kHoursSpin, kMinutesSpin, kColon};
+
+std::u16string_view Text(const char16_t* text) { return text ? std::u16string_view(text) : std::u16string_view(); }
+
+bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+
+// The unsigned decimal number at the start of `text` after blanks, as _wtol
+// and "%u" read it, held at the int32 maximum; `rest` is what follows it.
+// Nothing read gives 0 with `read` false.
+std::int32_t LeadingNumber(std::u16string_view text, std::u16string_view* rest = nullptr, bool* read = nullptr) {
+  while (!text.empty() && (text.front() == u' ' || text.front() == u'\t')) text.remove_prefix(1);
+  std::int64_t n = 0;
+  std::size_t i = 0;
+  for (; i < text.size() && IsDigit(text[i]); ++i)
+    n = std::min<std::int64_t>(n * 10 + (text[i] - u'0'), std::numeric_limits<std::int32_t>::max());
+  if (rest) *rest = text.substr(i);
+  if (read) *read = i > 0;
+  return static_cast<std::int32_t>(n);
+}
+
+// At most `units` units of a control's text, as a bounded GetWindowTextW.
+std::u16string_view Head(const ui::Control& control, std::size_t units) { return control.Text().substr(0, units); }
+
+// Hours and minutes are shown two digits wide: a box holding fewer than two
+// characters gets its number as "%02u" (an empty box shows 00).
+void KeepTwoDigits(ui::Control& box) {
+  const std::u16string_view text = Head(box, 9);
+  if (text.size() >= 2) return;
+  const std::string digits = std::to_string(LeadingNumber(text));
+  std::u16string padded(digits.size() < 2 ? 1 : 0, u'0');
+  padded.append(digits.begin(), digits.end());
+  box.SetText(padded);
+}
+
+}  // namespace
+
+std::int32_t ParseHoursMinutes(std::u16string_view text) {
+  std::u16string_view rest;
+  bool read = false;
+  const std::int64_t hours = LeadingNumber(text, &rest, &read);
+  std::int64_t minutes = 0;
+  if (read && !rest.empty() && rest.front() == u':') minutes = LeadingNumber(rest.substr(1));
+  const std::int64_t seconds = (hours * 60 + minutes) * 60;
+  return static_cast<std::int32_t>(std::min<std::int64_t>(seconds, std::numeric_limits<std::int32_t>::max()));
+}
+
+RandomSelectionDialog::RandomSelectionDialog(ui::Ui& ui, shell::App& app)
+    : ui::Dialog(ui, resources::kTemplate121), app_(app) {}
+
+bool RandomSelectionDialog::OnInit() {
+  auto bar = resources::LoadSoftKeyBar(142 + app_.settings.LanguageOffset, app_.texts);
+  if (!bar) return false;
+  SetSoftKeyBar(std::move(*bar));
+  app_.activeDialog = this;
+  SetTitle(std::u16string(Text(app_.texts.LoadText(40048))));
+
+  auto& albums = *ItemAs<ui::ListBox>(kAlbums);
+  albums.SetItemData(albums.AddString(Text(app_.texts.LoadText(40068))), playlists::AllAlbums);
+  const catalogue::Catalogue& catalogue = *app_.catalogue;
+  for (int row = 0; row < catalogue.AlbumCount; ++row) {
+    if (row == catalogue.MySelectionIndex) continue;
+    albums.SetItemData(albums.AddString(catalogue.Albums[static_cast<std::size_t>(row)].DisplayName.View()), row);
+  }
+  albums.SetCurSel(0);
+
+  auto& mode = *ItemAs<ui::ListBox>(kMode);
+  mode.AddString(Text(app_.texts.LoadText(40049)));
+  mode.AddString(Text(app_.texts.LoadText(40050)));
+  mode.SetCurSel(0);
+
+  auto& count = *ItemAs<ui::EditBox>(kCount);
+  auto& hours = *ItemAs<ui::EditBox>(kHours);
+  auto& minutes = *ItemAs<ui::EditBox>(kMinutes);
+  count.SetText(u"12");
+  hours.SetText(u"00");
+  minutes.SetText(u"30");
+  count.SetSpinRange(1, 500);
+  hours.SetSpinRange(0, 100);
+  minutes.SetSpinRange(0, 60);
+
+  ShowMode(0);
+  SetFocus(&mode);
+  OverrideKey(ui::vk::Back);
+  return true;
+}
+
+void RandomSelectionDialog::ShowMode(int mode) {
+  if (mode != 0 && mode != 1) return;
+  for (int id : kCountControls) Item(id)->Show(mode == 0);
+  for (int id : kDurationControls) Item(id)->Show(mode == 1);
+}
+
+void RandomSelectionDialog::OnSelectionChange(int controlId) {
+  if (controlId == kMode) ShowMode(ItemAs<ui::ListBox>(kMode)->CurSel());
+}
+
+void RandomSelectionDialog::OnHotKey(const ui::KeyEvent& key) {
+  if (key.key == ui::vk::Back && key.up) SendBackToFocus();
+}
+
+void RandomSelectionDialog::OnCommand(std::uint32_t command) {
+  if (command == kGenerate)
+    Generate();
+  else if (command == ui::IdCancel || command == kClose)
+    EndDialog(static_cast<int>(command));
+}
+
+void RandomSelectionDialog::Generate() {
+  const playlists::SelectionContext context{*app_.catalogue, nullptr, app_.texts, app_.tracks, app_.random};
+  const std::u16string path = playlists::SelectionPlaylistPath(app_.storageRoot.View(), app_.texts);
+  const auto& albums = *ItemAs<ui::ListBox>(kAlbums);
+  const int selector = albums.ItemData(albums.CurSel());
+  // The visible boxes are the only record of the mode.
+  int result = 0;
+  if (Item(kMinutes)->Visible()) {
+    std::u16string joined(Head(*Item(kHours), 4));
+    joined.append(u":").append(Head(*Item(kMinutes), 4));
+    result = playlists::MakeRandomByDuration(context, path, ParseHoursMinutes(joined), selector);
+  } else {
+    result = playlists::MakeRandomByCount(context, path, LeadingNumber(Head(*Item(kCount), 99)), selector);
+  }
+  if (result == -1) {
+    GetUi().MessageBox(Text(app_.texts.LoadText(60008)), Text(app_.texts.LoadShortText(60003)), ui::MessageIcon::Error,
+                       ui::MessageButtons::Ok);
+  }
+  EndDialog(static_cast<int>(kGenerate));
+}
+
+void RandomSelectionDialog::Layout(const ui::Rect& client) {
+  // The edit boxes send no update notification here; the dialog is laid out
+  // right before every drawing, which is when that notification comes.
+  KeepTwoDigits(*Item(kHours));
+  KeepTwoDigits(*Item(kMinutes));
+  ui::Dialog::Layout(client);
+  // Both lists span the dialog's width; given all of it, the arrows leave
+  // room for the longest mode text.
+  for (int id : {kAlbums, kMode}) {
+    ui::Control& list = *Item(id);
+    ui::Rect r = list.Bounds();
+    r.width = client.x + client.width - r.x;
+    list.SetBounds(r);
+  }
+}
+
+}  // namespace korvane::dialogs

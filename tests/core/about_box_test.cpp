@@ -1,0 +1,81 @@
+#include "dialogs/about_box.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/app_on_card.h"
+
+namespace korvane::dialogs {
+namespace {
+
+class AboutBoxTest : public ::testing::Test, public testing::AppOnCard {
+ protected:
+  int RunWith(const std::function<void(AboutBox&)>& script) {
+    AboutBox box{NewScreen(), *app};
+    script(box);
+    return screen->ui.RunModal(box);
+  }
+};
+
+TEST_F(AboutBoxTest, FirstScreenInBothLanguages) {
+  const struct {
+    std::int32_t offset;
+    std::vector<std::string> rows;  // 0 to 5, then 18 and the soft key
+  } cases[] = {
+      {shell::FrenchOffset,
+       {" A Propos", "   KORVANE EXPLORER", "   Version 1.0 Fr", "", "  Logiciel de gestion d'albums",
+        "  CD sur SD Card incluant :", "Korvane Explorer pour terminal         ↓", " Fermer"}},
+      {shell::EnglishOffset,
+       {" About", "   KORVANE EXPLORER", "   Version 1.0 En", "", "Manages CD albums on SD Card",
+        "including :", "Korvane Explorer for the Linux         ↓", " Close"}},
+  };
+  for (const auto& c : cases) {
+    SetLanguage(c.offset);
+    RunWith([&](AboutBox& box) {
+      Events().Then([&] {
+        for (int y = 0; y < 6; ++y) EXPECT_EQ(Row(y), c.rows[static_cast<std::size_t>(y)]) << Screen();
+        EXPECT_EQ(Row(18), c.rows[6]);
+        EXPECT_EQ(Row(19), c.rows[7]);
+        EXPECT_EQ(app->activeDialog, &box);
+      });
+    });
+  }
+}
+
+TEST_F(AboutBoxTest, UpAndDownScrollTheTallTemplateWithinItsEnds) {
+  RunWith([&](AboutBox&) {
+    for (int i = 0; i < 6; ++i) Events().Press(ui::vk::Down);  // four rows overflow
+    Events().Then([&] {
+      EXPECT_EQ(Row(1), "including :                            ↑");
+      EXPECT_EQ(Row(14), "Korvane Explorer for the Linux");
+      EXPECT_EQ(Row(15), " terminal.");
+      EXPECT_EQ(Row(18), "");
+    });
+    for (int i = 0; i < 6; ++i) Events().Press(ui::vk::Up);
+    Events().Then([&] { EXPECT_EQ(Row(1), "   KORVANE EXPLORER"); });
+  });
+}
+
+TEST_F(AboutBoxTest, ClosesWithTheSoftKeyBackOrAHandOver) {
+  const struct {
+    std::function<void(AboutBox&)> script;
+    int result;
+  } cases[] = {
+      {[&](AboutBox&) { Events().Press(ui::vk::SoftLeft); }, ui::IdOk},
+      {[&](AboutBox&) { Events().Press(ui::vk::Back); }, ui::IdCancel},
+      {[&](AboutBox& box) {
+         Events().Then([&] {
+           ASSERT_EQ(app->activeDialog, &box);  // what a hand-over cancels
+           app->activeDialog->SendCommand(ui::IdCancel);
+         });
+       },
+       ui::IdCancel},
+  };
+  for (const auto& c : cases) EXPECT_EQ(RunWith(c.script), c.result);
+}
+
+}  // namespace
+}  // namespace korvane::dialogs

@@ -1,0 +1,247 @@
+#include "dialogs/album_name_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "shell/app.h"
+#include "temp_dir.h"
+#include "text/unicode.h"
+#include "ui/scripted_events.h"
+#include "ui/text_grid.h"
+#include "ui/ui.h"
+
+namespace korvane::dialogs {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ReadFile;
+using testing::TempDir;
+using testing::WriteFile;
+using text::U16;
+using ui::vk::Back;
+using ui::vk::SoftLeft;
+using ui::vk::SoftRight;
+
+constexpr int kSaved = 40054;
+
+// A playlist whose last line has no line end; `name` goes in as written.
+std::string Playlist(const std::string& name) {
+  return "<Asx Version = \"3.0\" >\n"
+         "<Param Name = \"ZLDPath\" Value = \"\" />\n"
+         "<Param Name = \"Name\" Value = \"" +
+         name +
+         "\" />\n"
+         "<Param Name = \"Korvane\" />\n"
+         "<Entry>\n"
+         "<Title>One</Title>\n"
+         "<Ref href = \"/music/one.mp3\"/>\n"
+         "</Entry>\n"
+         "</Asx>";
+}
+
+class AlbumNameDialogTest : public ::testing::Test {
+ protected:
+  AlbumNameDialogTest() {
+    fs::create_directories(dir / "card");
+    fs::create_directories(dir / "tmp");
+    platform::Environment env{(dir / "home").string(), (dir / "config").string(), (dir / "card").string()};
+    app = std::make_unique<shell::App>(env, platform::SystemCardSource(env));
+    app->tempFolder = U16((dir / "tmp").string() + "/");
+    Album("Rock.asx", "Rock");
+  }
+
+  // Adds an album row over a playlist file of the card.
+  void Album(const std::string& file, const std::string& name) {
+    WriteFile(dir / "card" / file, Playlist(name));
+    auto& row = app->catalogue->Albums[app->catalogue->AlbumCount++];
+    row.PlaylistPath.Assign(U16((dir / "card" / file).string()));
+    row.DisplayName.Assign(U16(name));
+  }
+
+  // Clears "Rock" from the name box with Back and types `name`.
+  void Retype(std::u16string_view name) { events.Press(Back).Press(Back).Press(Back).Press(Back).Type(name); }
+
+  int Run(int row = 0) {
+    AlbumNameDialog dialog(ui, *app, row);
+    return ui.RunModal(dialog);
+  }
+  // The run ends by the main window's hand-over cancel once the script
+  // gets this far; saving instead would have ended it before.
+  void CancelByHandOver() {
+    events.Then([&] { app->activeDialog->SendCommand(ui::IdCancel); });
+  }
+
+  std::string Screen() { return renderer.Grid().ToString(); }
+  std::string Card(const std::string& file) { return ReadFile(dir / "card" / file); }
+  std::set<std::string> CardFiles() {
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir / "card")) names.insert(e.path().filename().string());
+    return names;
+  }
+  bool TempFolderEmpty() { return fs::is_empty(dir / "tmp"); }
+
+  TempDir dir;
+  std::unique_ptr<shell::App> app;
+  ui::ScriptedEvents events;
+  ui::TextGridRenderer renderer{40, 20};
+  ui::Ui ui{events, renderer};
+};
+
+// The screen of a fresh dialog: title, label, the name box with the caret,
+// the hidden file path left out, and the soft keys.
+std::string FirstScreen(const std::string& title, const std::string& label, const std::string& keys) {
+  return " " + title + "\n" + label + "\nRock_\n" + std::string(16, '\n') + keys;
+}
+
+TEST_F(AlbumNameDialogTest, FirstScreenInFrench) {
+  app->texts.LanguageOffset = shell::FrenchOffset;
+  events.Then([&] {
+    EXPECT_EQ(Screen(), FirstScreen("Renommer l'album", "Nouveau titre :", " Enregistrer                    Annuler"));
+  });
+  CancelByHandOver();
+  EXPECT_EQ(Run(), ui::IdCancel);
+}
+
+TEST_F(AlbumNameDialogTest, FirstScreenInEnglish) {
+  events.Then([&] {
+    EXPECT_EQ(Screen(), FirstScreen("Album Rename", "New title:", " Save                            Cancel"));
+    EXPECT_EQ(app->activeDialog, ui.Front());
+  });
+  CancelByHandOver();
+  EXPECT_EQ(Run(), ui::IdCancel);
+}
+
+TEST_F(AlbumNameDialogTest, RenameWritesTheNewFileWithTheNameEscapedAndRemovesTheOld) {
+  Retype(u"Tom & \"Jerry\"");
+  events.Press(SoftLeft);
+  EXPECT_EQ(Run(), kSaved);
+  EXPECT_EQ(CardFiles(), std::set<std::string>{"Tom & \"Jerry\".asx"});
+  EXPECT_EQ(Card("Tom & \"Jerry\".asx"), Playlist("Tom &amp; &quot;Jerry&quot;"));
+  EXPECT_TRUE(TempFolderEmpty());
+}
+
+TEST_F(AlbumNameDialogTest, SameNameRewritesInPlaceWithoutAsking) {
+  WriteFile(dir / "card" / "Rock.asx", "<Param Name = \"Name\" Value = \"Old\" />\n<Entry>\r\n</Asx>\n");
+  events.Press(SoftLeft);
+  events.Then([&] { ADD_FAILURE() << "still open:\n" << Screen(); });
+  EXPECT_EQ(Run(), kSaved);
+  EXPECT_EQ(Card("Rock.asx"), "<Param Name = \"Name\" Value = \"Rock\" />\n<Entry>\n</Asx>\n");
+}
+
+TEST_F(AlbumNameDialogTest, BackErasesOneCharacterOfTheName) {
+  events.Press(Back).Then([&] { EXPECT_NE(Screen().find("\nRoc_\n"), std::string::npos) << Screen(); });
+  events.Press(SoftLeft);
+  EXPECT_EQ(Run(), kSaved);
+  EXPECT_EQ(CardFiles(), std::set<std::string>{"Roc.asx"});
+}
+
+TEST_F(AlbumNameDialogTest, ClashWithAnotherAlbumAsksAndNoKeepsBoth) {
+  Album("Pop.asx", "Pop");
+  Retype(u"Pop");
+  events.Press(SoftLeft).Then([&] {
+    EXPECT_NE(Screen().find("A album with the same name"), std::string::npos) << Screen();
+    EXPECT_NE(Screen().find("Do you want to overwrite it ?"), std::string::npos) << Screen();
+    EXPECT_NE(Screen().find("(i)"), std::string::npos) << Screen();
+    // The caption is the last 20 characters of the new path.
+    const std::string path = (dir / "card" / "Pop.asx").string();
+    EXPECT_NE(Screen().find("┌ " + path.substr(path.size() - 20) + " ─"), std::string::npos) << Screen();
+  });
+  events.Press(SoftRight);  // No
+  CancelByHandOver();
+  EXPECT_EQ(Run(), ui::IdCancel);
+  EXPECT_EQ(Card("Rock.asx"), Playlist("Rock"));
+  EXPECT_EQ(Card("Pop.asx"), Playlist("Pop"));
+  EXPECT_TRUE(TempFolderEmpty());
+}
+
+TEST_F(AlbumNameDialogTest, ClashWithAnotherAlbumAndYesReplacesIt) {
+  Album("Pop.asx", "Pop");
+  Retype(u"Pop");
+  events.Press(SoftLeft).Press(SoftLeft);  // Save, Yes
+  EXPECT_EQ(Run(), kSaved);
+  EXPECT_EQ(CardFiles(), std::set<std::string>{"Pop.asx"});
+  EXPECT_EQ(Card("Pop.asx"), Playlist("Pop"));
+}
+
+TEST_F(AlbumNameDialogTest, NamesThatAreEmptyOrLeaveTheFolderAreRefusedWithAWarning) {
+  struct Case {
+    std::int32_t languageOffset;
+    std::u16string name;
+    std::string warning;
+  };
+  const Case cases[] = {
+      {shell::EnglishOffset, u"", "Enter the album name"}, {shell::FrenchOffset, u"", "Veuillez saisir un nom d'album"},
+      {shell::EnglishOffset, u"a/b", "cannot contain"},    {shell::EnglishOffset, u"..", "cannot contain"},
+      {shell::EnglishOffset, u".", "cannot contain"},      {shell::FrenchOffset, u"/x", "ne peut contenir"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(text::U8(c.name));
+    app->texts.LanguageOffset = c.languageOffset;
+    Retype(c.name);
+    events.Press(SoftLeft).Then([&] {
+      EXPECT_NE(Screen().find(c.warning), std::string::npos) << Screen();
+      EXPECT_NE(Screen().find("(!)"), std::string::npos) << Screen();
+    });
+    events.Press(ui::vk::Action);  // OK; the dialog stays open
+    CancelByHandOver();
+    EXPECT_EQ(Run(), ui::IdCancel);
+    EXPECT_EQ(CardFiles(), std::set<std::string>{"Rock.asx"});
+    EXPECT_EQ(Card("Rock.asx"), Playlist("Rock"));
+    EXPECT_TRUE(TempFolderEmpty());
+  }
+}
+
+TEST_F(AlbumNameDialogTest, FailedWriteLeavesTheOldAlbumAndNoTemporaryFile) {
+  fs::create_directories(dir / "card" / "Dir.asx");  // the file system cannot put a file there
+  Retype(u"Dir");
+  events.Press(SoftLeft).Press(SoftLeft);  // Save, Yes to the clash
+  events.Then([&] { EXPECT_NE(Screen().find("SD Card not found"), std::string::npos) << Screen(); });
+  events.Press(ui::vk::Action);
+  EXPECT_EQ(Run(), kSaved);
+  EXPECT_EQ(CardFiles(), (std::set<std::string>{"Dir.asx", "Rock.asx"}));
+  EXPECT_TRUE(fs::is_directory(dir / "card" / "Dir.asx"));
+  EXPECT_EQ(Card("Rock.asx"), Playlist("Rock"));
+  EXPECT_TRUE(TempFolderEmpty());
+}
+
+TEST_F(AlbumNameDialogTest, NameTooLongForTheFileSystemLeavesTheOldAlbum) {
+  Retype(std::u16string(255, u'a'));
+  events.Press(SoftLeft).Then([&] { EXPECT_NE(Screen().find("(X)"), std::string::npos) << Screen(); });
+  events.Press(ui::vk::Action);
+  EXPECT_EQ(Run(), kSaved);
+  EXPECT_EQ(CardFiles(), std::set<std::string>{"Rock.asx"});
+  EXPECT_EQ(Card("Rock.asx"), Playlist("Rock"));
+  EXPECT_TRUE(TempFolderEmpty());
+}
+
+TEST_F(AlbumNameDialogTest, MissingPlaylistMakesSaveDoNothing) {
+  fs::remove(dir / "card" / "Rock.asx");
+  events.Press(SoftLeft);
+  CancelByHandOver();
+  EXPECT_EQ(Run(), ui::IdCancel);
+  EXPECT_TRUE(CardFiles().empty());
+  EXPECT_TRUE(TempFolderEmpty());
+}
+
+TEST_F(AlbumNameDialogTest, SaveMySelectionMakesAnAlbumOfItsOwn) {
+  Album("MySelection.asx", "My Selection");
+  app->catalogue->MySelectionIndex = 1;
+  events.Press(SoftLeft);
+  EXPECT_EQ(Run(app->catalogue->MySelectionIndex), kSaved);
+  EXPECT_EQ(CardFiles(), (std::set<std::string>{"My Selection.asx", "Rock.asx"}));
+  EXPECT_EQ(Card("My Selection.asx"), Playlist("My Selection"));
+}
+
+TEST_F(AlbumNameDialogTest, RightSoftKeyCancelsAndWritesNothing) {
+  Retype(u"Jazz");
+  events.Press(SoftRight);
+  EXPECT_EQ(Run(), 50002);
+  EXPECT_EQ(CardFiles(), std::set<std::string>{"Rock.asx"});
+}
+
+}  // namespace
+}  // namespace korvane::dialogs

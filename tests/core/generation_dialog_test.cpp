@@ -1,0 +1,344 @@
+#include "dialogs/generation_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/temp_dir.h"
+#include "resources/dialog_templates.h"
+#include "support/mpeg_bytes.h"
+#include "ui/edit_box.h"
+#include "ui/list_box.h"
+#include "ui/scripted_events.h"
+#include "ui/text_grid.h"
+
+namespace korvane::dialogs {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ReadFile;
+using testing::WriteFile;
+using ui::vk::Back;
+using ui::vk::Down;
+using ui::vk::SoftLeft;
+using ui::vk::SoftRight;
+
+// 100 MPEG-1 Layer III frames at 128 kbit/s, 44100 Hz: an accepted MP3.
+const std::string kMp3 = testing::Frames(0xFFFB9064, 417, 100);
+
+// Keeps every screen drawn, also those drawn while a generation runs.
+class RecordingRenderer : public ui::TextGridRenderer {
+ public:
+  RecordingRenderer() : TextGridRenderer(40, 20) {}
+  void EndFrame() override {
+    screens.push_back(Grid().ToString());
+    TextGridRenderer::EndFrame();
+  }
+  std::vector<std::string> screens;
+};
+
+// A card in a temporary folder and the application on it, in English
+// unless a test says otherwise.
+class GenerationDialogTest : public ::testing::Test {
+ protected:
+  GenerationDialogTest() { fs::create_directories(card); }
+
+  void Put(const std::string& relative, const std::string& bytes = kMp3) {
+    fs::create_directories((card / relative).parent_path());
+    WriteFile(card / relative, bytes);
+  }
+
+  shell::App& App(std::int32_t offset = shell::EnglishOffset) {
+    platform::Environment env{(dir / "home").string(), (dir / "config").string(), card.string()};
+    app = std::make_unique<shell::App>(env, platform::SystemCardSource(env));
+    app->Start();
+    app->settings.LanguageOffset = app->texts.LanguageOffset = offset;
+    return *app;
+  }
+
+  int Run(std::int32_t offset = shell::EnglishOffset) {
+    dialog = std::make_unique<GenerationDialog>(ui, App(offset));
+    return ui.RunModal(*dialog);
+  }
+
+  std::string Row(int y) { return renderer.Grid().Row(y); }
+  std::string Screen() { return renderer.Grid().ToString(); }
+  std::u16string TitleBox() const { return std::u16string(dialog->Item(1010)->Text()); }
+  const ui::ListBox& Added() const { return *dialog->ItemAs<ui::ListBox>(40204); }
+  bool SawScreenWith(const std::string& text) const {
+    for (const auto& s : renderer.screens)
+      if (s.find(text) != std::string::npos) return true;
+    return false;
+  }
+  std::vector<std::string> Names(const fs::path& folder) const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  testing::TempDir dir;
+  const fs::path card = dir / "SD CARD";
+  std::unique_ptr<shell::App> app;
+  std::unique_ptr<GenerationDialog> dialog;
+  ui::ScriptedEvents events;
+  RecordingRenderer renderer;
+  ui::Ui ui{events, renderer};
+};
+
+// --- The first screen ----------------------------------------------------------
+
+struct FirstScreen {
+  std::int32_t offset;
+  std::vector<std::string> rows;  // rows 0 to 11, then the soft keys
+};
+
+TEST_F(GenerationDialogTest, FirstScreenShowsEveryLabelWholeInBothLanguages) {
+  Put("Jazz/a.mp3");
+  const std::vector<FirstScreen> cases = {
+      {shell::FrenchOffset,
+       {" Génération de l'album", "Répertoire contenant les titres :", "‹ Jazz                                 ›",
+        "Titre de l'album à générer :", "", "Jazz", "[x] Calcul rapide de la durée", "",
+        "┌ Résultat ────────────────────────────┐", "│                                      │",
+        "│                                      │", "└──────────────────────────────────────┘",
+        " Générer                         Fermer"}},
+      {shell::EnglishOffset,
+       {" Album Generation", "Folder with music titles", "‹ Jazz                                 ›",
+        "Album title to generate :", "", "Jazz", "[x] Quick calculation of duration", "",
+        "┌ Result ──────────────────────────────┐", "│                                      │",
+        "│                                      │", "└──────────────────────────────────────┘",
+        " Generate                         Close"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.offset);
+    events.Then([&] {
+      for (int y = 0; y < 12; ++y) EXPECT_EQ(Row(y), c.rows[static_cast<std::size_t>(y)]) << Screen();
+      EXPECT_EQ(Row(19), c.rows.back());
+      EXPECT_EQ(app->activeDialog, dialog.get());
+      EXPECT_EQ(dialog->Focus(), dialog->Item(40202));
+      EXPECT_FALSE(dialog->Item(40204)->Visible());
+      EXPECT_FALSE(dialog->Item(40205)->Visible());
+    });
+    events.Press(SoftRight);
+    EXPECT_EQ(Run(c.offset), 50002);
+  }
+}
+
+// --- Generating ----------------------------------------------------------------
+
+TEST_F(GenerationDialogTest, FolderEntryNamesThePlaylistAfterTheFolderAndTheAlbumAfterTheTypedTitle) {
+  Put("Jazz/b.mp3");
+  Put("Jazz/a.mp3");
+  events.Press(Down).Press(Back).Press(Back).Press(Back).Press(Back).Type(u"Blue").Press(SoftLeft);
+  events.Then([&] {
+    const std::string playlist = ReadFile(card / "Jazz.asx");
+    EXPECT_NE(playlist.find("<Param Name = \"Name\" Value = \"Blue\" />"), std::string::npos) << playlist;
+    EXPECT_NE(playlist.find("<Param Name = \"ZLDPath\" Value = \"Jazz\" />"), std::string::npos) << playlist;
+    EXPECT_EQ(Row(10), "│          2 title(s) added :          │");
+    EXPECT_TRUE(Row(11).starts_with("└‹ a.mp3 ")) << Screen();
+    EXPECT_EQ(dialog->Focus(), dialog->Item(40204));
+    EXPECT_TRUE(dialog->Item(40205)->Visible());
+    EXPECT_FALSE(ui.WaitCursor());
+  });
+  events.Press(SoftRight);
+  EXPECT_EQ(Run(), 50002);
+  // The work could be followed: each file with its count, the list filling,
+  // the busy mark in the title row.
+  EXPECT_TRUE(SawScreenWith("In progress... 1 : a.mp3"));
+  EXPECT_TRUE(SawScreenWith("In progress... 2 : b.mp3"));
+  EXPECT_TRUE(SawScreenWith("[..]"));
+}
+
+TEST_F(GenerationDialogTest, RootEntryGathersLooseFilesIntoTheNextFreeKorvaneFolderInFrench) {
+  Put("loose.mp3");
+  Put("Korvane 01", "a file takes the name too");
+  events.Then([&] {
+    EXPECT_TRUE(Row(2).starts_with("‹ SD CARD ")) << Screen();
+    EXPECT_EQ(TitleBox(), u"Korvane 02");
+  });
+  events.Press(SoftLeft).Then([&] { EXPECT_NE(Row(10).find("1 titre(s) ajoutés :"), std::string::npos) << Screen(); });
+  events.Press(SoftRight);
+  Run(shell::FrenchOffset);
+  EXPECT_EQ(Names(card / "Korvane 02"), std::vector<std::string>{"loose.mp3"});
+  EXPECT_FALSE(fs::exists(card / "loose.mp3"));
+  const std::string playlist = ReadFile(card / "Korvane 02.asx");
+  EXPECT_NE(playlist.find("Value = \"Korvane 02\""), std::string::npos) << playlist;
+  EXPECT_TRUE(SawScreenWith("En cours... 1 : loose.mp3"));
+}
+
+TEST_F(GenerationDialogTest, RefusedOverwriteWritesAndMovesNothing) {
+  Put("loose.mp3");
+  Put("Korvane 01.asx", "old playlist");
+  events.Press(SoftLeft).Then([&] {
+    EXPECT_NE(Screen().find("(i) A file with the same name"), std::string::npos) << Screen();
+    EXPECT_NE(Screen().find("Korvane 01"), std::string::npos);  // the caption
+    EXPECT_NE(Screen().find("(i)"), std::string::npos);
+  });
+  events.Press(SoftRight).Then([&] { EXPECT_EQ(Row(10), "│          Action canceled !           │"); });
+  events.Press(SoftRight);
+  Run();
+  EXPECT_EQ(ReadFile(card / "Korvane 01.asx"), "old playlist");
+  EXPECT_TRUE(fs::exists(card / "loose.mp3"));
+  EXPECT_FALSE(fs::exists(card / "Korvane 01"));
+}
+
+TEST_F(GenerationDialogTest, NoToThePreciseQuestionKeepsTheGatheredFilesAndWritesNoPlaylist) {
+  Put("loose.mp3");
+  events.Press(Down).Press(Down).Press(ui::vk::Action);  // untick the quick calculation
+  events.Press(SoftLeft).Then([&] { EXPECT_NE(Screen().find("(i) Be careful"), std::string::npos) << Screen(); });
+  events.Press(SoftRight).Then([&] {
+    EXPECT_EQ(Row(10), "│          Action canceled !           │");
+    EXPECT_FALSE(dialog->Item(40204)->Visible());
+  });
+  events.Press(SoftRight);
+  Run();
+  EXPECT_EQ(Names(card / "Korvane 01"), std::vector<std::string>{"loose.mp3"});
+  EXPECT_FALSE(fs::exists(card / "Korvane 01.asx"));
+}
+
+TEST_F(GenerationDialogTest, YesToThePreciseQuestionGenerates) {
+  Put("Jazz/a.mp3");
+  events.Press(Down).Press(Down).Press(ui::vk::Action).Press(SoftLeft).Press(SoftLeft);
+  events.Then([&] { EXPECT_EQ(Row(10), "│          1 title(s) added :          │") << Screen(); });
+  events.Press(SoftRight);
+  Run();
+  EXPECT_TRUE(fs::exists(card / "Jazz.asx"));
+}
+
+TEST_F(GenerationDialogTest, ASecondGenerationAsksToOverwriteAndListsTheNamesAgain) {
+  Put("Jazz/a.mp3");
+  events.Press(SoftLeft).Press(SoftLeft).Then(
+      [&] { EXPECT_NE(Screen().find("Do you want to overwrite it ?"), std::string::npos) << Screen(); });
+  events.Press(SoftLeft).Then([&] { EXPECT_EQ(Added().Count(), 2); });
+  events.Press(SoftRight);
+  Run();
+}
+
+TEST_F(GenerationDialogTest, AnotherSourceReplacesTheTitleAndClearsTheResult) {
+  Put("A/a.mp3");
+  Put("B/b.mp3");
+  events.Press(Down).Type(u"x").Press(SoftLeft);  // generates "A", focus on the result list
+  events.Press(ui::vk::Up).Press(ui::vk::Up).Press(ui::vk::Up).Press(ui::vk::Right).Then([&] {
+    EXPECT_EQ(TitleBox(), u"B");
+    EXPECT_EQ(Added().Count(), 0);
+    EXPECT_FALSE(dialog->Item(40204)->Visible());
+    EXPECT_FALSE(dialog->Item(40205)->Visible());
+    EXPECT_EQ(dialog->Item(1016)->Text(), u"");
+  });
+  events.Press(SoftRight);
+  Run();
+}
+
+// --- Refusals and messages -------------------------------------------------------
+
+TEST_F(GenerationDialogTest, EmptyTitleIsRefusedWithTheAlbumNameWarning) {
+  Put("Jazz/a.mp3");
+  events.Press(Down).Press(Back).Press(Back).Press(Back).Press(Back).Press(SoftLeft).Then([&] {
+    EXPECT_NE(Screen().find("(!) Enter the album name"), std::string::npos) << Screen();
+    EXPECT_NE(Screen().find("Error"), std::string::npos);
+  });
+  events.Press(ui::vk::Action).Press(SoftRight);
+  EXPECT_EQ(Run(), 50002);
+  EXPECT_FALSE(fs::exists(card / "Jazz.asx"));
+}
+
+TEST_F(GenerationDialogTest, RootTitleThatCannotNameAFolderIsRefusedBeforeAnythingMoves) {
+  Put("loose.mp3");
+  events.Press(Down).Type(u"/x").Press(SoftLeft).Then([&] {
+    EXPECT_NE(Screen().find("(!) This title cannot be used as"), std::string::npos) << Screen();
+    EXPECT_EQ(dialog->Item(1016)->Text(), u"");
+  });
+  events.Press(ui::vk::Action).Press(SoftRight);
+  Run();
+  EXPECT_EQ(Names(card), std::vector<std::string>{"loose.mp3"});
+}
+
+TEST_F(GenerationDialogTest, PlaylistThatCannotBeWrittenShowsTheCardErrorThenNoFileFound) {
+  Put("Jazz/a.mp3");
+  fs::create_directory(card / "Jazz.asx");  // something of that name that no playlist can replace
+  events.Press(SoftLeft).Press(SoftLeft).Then(
+      [&] { EXPECT_NE(Screen().find("(X) SD Card not found"), std::string::npos) << Screen(); });
+  events.Press(ui::vk::Action).Then([&] {
+    EXPECT_EQ(Row(10), "│           No file found !            │");
+    EXPECT_FALSE(dialog->Item(40204)->Visible());
+  });
+  events.Press(SoftRight);
+  Run();
+}
+
+TEST_F(GenerationDialogTest, FolderWithoutAcceptedFilesSaysNoFileFound) {
+  Put("Jazz/a.mp3", "not audio");
+  events.Press(SoftLeft).Then([&] { EXPECT_EQ(Row(10), "│           No file found !            │"); });
+  events.Press(SoftRight);
+  Run();
+  EXPECT_FALSE(fs::exists(card / "Jazz.asx"));
+}
+
+TEST_F(GenerationDialogTest, NoSourceToGenerateFromBeeps) {
+  events.Press(SoftLeft).Then([&] { EXPECT_EQ(renderer.Beeps(), 1); });
+  events.Press(SoftRight);
+  Run();
+  EXPECT_EQ(TitleBox(), u"");
+}
+
+// --- Keys and closing -------------------------------------------------------------
+
+TEST_F(GenerationDialogTest, BackErasesOneCharacterInTheTitleBoxOnRelease) {
+  Put("Jazz/a.mp3");
+  events.Press(Down).Down(Back).Then([&] { EXPECT_EQ(TitleBox(), u"Jazz"); });
+  events.Up(Back).Then([&] { EXPECT_EQ(TitleBox(), u"Jaz"); });
+  events.Press(SoftRight);
+  EXPECT_EQ(Run(), 50002);
+}
+
+struct Closing {
+  const char* what;
+  ui::VirtualKey key;
+  int result;
+};
+
+TEST_F(GenerationDialogTest, ClosesWithTheCommandThatEndedIt) {
+  Put("Jazz/a.mp3");
+  for (const Closing& c : {Closing{"right soft key", SoftRight, 50002}, Closing{"Back on the source list", Back, 2}}) {
+    SCOPED_TRACE(c.what);
+    events.Press(c.key);
+    EXPECT_EQ(Run(), c.result);
+  }
+}
+
+// The main window's part in a hand-over: it cancels the dialog in front.
+class HandOverHarness : public ui::Dialog {
+ public:
+  HandOverHarness(ui::Ui& ui, GenerationDialog& dialog, shell::App& app)
+      : Dialog(ui, *resources::FindDialogTemplate(119)), dialog_(dialog), app_(app) {}
+  bool OnInit() override {
+    PostCommand(1);
+    return true;
+  }
+  void OnCommand(std::uint32_t) override {
+    result = GetUi().RunModal(dialog_);
+    EndDialog(0);
+  }
+  void OnHandOver() override { app_.activeDialog->SendCommand(ui::IdCancel); }
+  int result = 0;
+
+ private:
+  GenerationDialog& dialog_;
+  shell::App& app_;
+};
+
+TEST_F(GenerationDialogTest, HandOverCancelsTheDialog) {
+  Put("Jazz/a.mp3");
+  dialog = std::make_unique<GenerationDialog>(ui, App());
+  HandOverHarness harness(ui, *dialog, *app);
+  events.Then([&] { EXPECT_EQ(app->activeDialog, dialog.get()); }).HandOver();
+  ui.RunModal(harness);
+  EXPECT_EQ(harness.result, ui::IdCancel);
+}
+
+}  // namespace
+}  // namespace korvane::dialogs

@@ -1,0 +1,278 @@
+#include "dialogs/random_selection_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/app_on_card.h"
+#include "ui/list_box.h"
+
+namespace korvane::dialogs {
+namespace {
+
+using Titles = std::vector<std::string>;
+using ui::vk::Back;
+using ui::vk::Down;
+using ui::vk::Left;
+using ui::vk::Right;
+using ui::vk::SoftLeft;
+using ui::vk::SoftRight;
+
+constexpr int kAlbums = 40204, kMode = 40202, kCount = 1010, kCountSpin = 1005;
+constexpr int kHours = 1036, kHoursSpin = 1040, kColon = 1042, kMinutes = 1041, kMinutesSpin = 1039;
+
+// A list box row on a 40-cell screen: the arrows at both edges.
+std::string ListRow(const std::u16string& entry) {
+  return "‹ " + text::U8(entry) + std::string(37 - entry.size(), ' ') + "›";
+}
+
+// Blue is generated; Mix and the previous "My Selection" are marked.
+class RandomSelectionDialogTest : public ::testing::Test, public testing::AppOnCard {
+ protected:
+  RandomSelectionDialogTest() {
+    Album("a.asx", "Blue", false, {{"Intro", 205}, {"Outro", 60}});
+    Album("b.asx", "Mix", true, {{"Alone", 5400}});  // 1 h 30
+    Album("MySelection.asx", "My Selection", true, {{"Old", 100}});
+    Load();
+  }
+
+  // Runs a fresh dialog through the keys `script` adds; returns its result.
+  int RunWith(const std::function<void(RandomSelectionDialog&)>& script) {
+    RandomSelectionDialog dialog{NewScreen(), *app};
+    script(dialog);
+    return screen->ui.RunModal(dialog);
+  }
+  // Runs `keys`, checks the dialog with `check`, then cancels it.
+  void CheckAfter(const std::function<void()>& keys, const std::function<void(RandomSelectionDialog&)>& check) {
+    bool checked = false;
+    RunWith([&](RandomSelectionDialog& dialog) {
+      keys();
+      Events().Then([&] {
+        check(dialog);
+        checked = true;
+        dialog.SendCommand(ui::IdCancel);
+      });
+    });
+    EXPECT_TRUE(checked) << "the dialog ended before the check";
+  }
+  static std::string Box(const RandomSelectionDialog& dialog, int id) { return text::U8(dialog.Item(id)->Text()); }
+  Titles Selection() {
+    Titles titles = TitlesOf("MySelection.asx");
+    std::sort(titles.begin(), titles.end());
+    return titles;
+  }
+  void Repeat(ui::VirtualKey key, int times) {
+    for (int i = 0; i < times; ++i) Events().Press(key);
+  }
+};
+
+TEST_F(RandomSelectionDialogTest, FirstScreenInBothLanguages) {
+  const struct {
+    std::int32_t offset;
+    std::vector<std::string> rows;  // 0 to 4, then the soft keys
+  } cases[] = {
+      {shell::FrenchOffset,
+       {" Sélection Aléatoire", ListRow(u"Tous les albums"), ListRow(u"Nombre de titres"), "", "                  12",
+        " Générer                         Fermer"}},
+      {shell::EnglishOffset,
+       {" Random Selection", ListRow(u"All Albums"), ListRow(u"Number of titles"), "", "                  12",
+        " Generate                         Close"}},
+  };
+  for (const auto& c : cases) {
+    SetLanguage(c.offset);
+    CheckAfter([] {},
+               [&](RandomSelectionDialog& dialog) {
+                 for (int y = 0; y < 5; ++y) EXPECT_EQ(Row(y), c.rows[static_cast<std::size_t>(y)]) << Screen();
+                 EXPECT_EQ(Row(19), c.rows.back());
+                 EXPECT_EQ(dialog.Focus()->Id(), kMode);  // below the album list, yet first
+                 EXPECT_EQ(app->activeDialog, &dialog);
+               });
+  }
+}
+
+TEST_F(RandomSelectionDialogTest, ModeListShowsTheBoxesOfItsModeOnly) {
+  CheckAfter([] {},
+             [&](RandomSelectionDialog& dialog) {
+               for (int id : {kCount, kCountSpin}) EXPECT_TRUE(dialog.Item(id)->Visible()) << id;
+               for (int id : {kHours, kHoursSpin, kColon, kMinutes, kMinutesSpin})
+                 EXPECT_FALSE(dialog.Item(id)->Visible()) << id;
+             });
+  CheckAfter([&] { Events().Press(Right); },
+             [&](RandomSelectionDialog& dialog) {
+               EXPECT_EQ(Row(2), ListRow(u"Approximate duration (hh:mm)"));
+               EXPECT_EQ(Row(4), "             00     : 30");
+               for (int id : {kCount, kCountSpin}) EXPECT_FALSE(dialog.Item(id)->Visible()) << id;
+               for (int id : {kHours, kHoursSpin, kColon, kMinutes, kMinutesSpin})
+                 EXPECT_TRUE(dialog.Item(id)->Visible()) << id;
+             });
+  CheckAfter([&] { Events().Press(Right).Press(Left); },
+             [&](RandomSelectionDialog& dialog) {
+               EXPECT_EQ(Row(4), "                  12");
+               EXPECT_TRUE(dialog.Item(kCount)->Visible());
+               EXPECT_FALSE(dialog.Item(kMinutes)->Visible());
+             });
+}
+
+TEST_F(RandomSelectionDialogTest, FocusGoesModeCountMinutesHoursAlbumSkippingHiddenBoxes) {
+  const struct {
+    int modeSteps;
+    std::vector<int> order;
+  } cases[] = {{0, {kCount, kAlbums, kMode}}, {1, {kMinutes, kHours, kAlbums, kMode}}};
+  for (const auto& c : cases) {
+    RunWith([&](RandomSelectionDialog& dialog) {
+      Repeat(Right, c.modeSteps);
+      for (int id : c.order) Events().Press(Down).Then([&dialog, id] { EXPECT_EQ(dialog.Focus()->Id(), id); });
+      Events().Then([&dialog] { dialog.SendCommand(ui::IdCancel); });
+    });
+  }
+}
+
+TEST_F(RandomSelectionDialogTest, SpinnersStepWithinTheirRangesAndHoursAndMinutesKeepTwoDigits) {
+  const struct {
+    int modeSteps, downs;  // to reach the box
+    ui::VirtualKey key;
+    int presses;
+    int box;
+    std::string shown;
+  } cases[] = {
+      {0, 1, Right, 1, kCount, "13"},    {0, 1, Left, 20, kCount, "1"},    {0, 1, Right, 495, kCount, "500"},
+      {1, 2, Left, 1, kHours, "00"},     {1, 2, Right, 5, kHours, "05"},   {1, 2, Right, 130, kHours, "100"},
+      {1, 1, Right, 40, kMinutes, "60"}, {1, 1, Left, 35, kMinutes, "00"}, {1, 1, Left, 21, kMinutes, "09"},
+  };
+  for (const auto& c : cases) {
+    CheckAfter(
+        [&] {
+          Repeat(Right, c.modeSteps);
+          Repeat(Down, c.downs);
+          Repeat(c.key, c.presses);
+        },
+        [&](RandomSelectionDialog& dialog) { EXPECT_EQ(Box(dialog, c.box), c.shown) << c.box << " " << c.presses; });
+  }
+}
+
+TEST_F(RandomSelectionDialogTest, AlbumListOffersAllAlbumsThenEveryAlbumButMySelection) {
+  CheckAfter([] {},
+             [&](RandomSelectionDialog& dialog) {
+               const auto& albums = *dialog.ItemAs<ui::ListBox>(kAlbums);
+               ASSERT_EQ(albums.Count(), 3);
+               const std::u16string texts[] = {u"All Albums", u"Blue", u"Mix"};
+               for (int i = 0; i < 3; ++i) {
+                 EXPECT_EQ(albums.ItemText(i), texts[i]);
+                 EXPECT_EQ(albums.ItemData(i), i - 1);  // AllAlbums, then the rows
+               }
+             });
+}
+
+TEST_F(RandomSelectionDialogTest, GenerateAtOnceWritesTwelveOrAllTitlesOfUnmarkedAlbums) {
+  EXPECT_EQ(RunWith([&](RandomSelectionDialog&) { Events().Press(SoftLeft); }), 40054);
+  EXPECT_EQ(Selection(), (Titles{"Intro", "Outro"}));
+}
+
+TEST_F(RandomSelectionDialogTest, GenerateTakesTheChosenAlbumEvenAMarkedOne) {
+  EXPECT_EQ(RunWith([&](RandomSelectionDialog&) {
+              Events().Press(Down).Press(Down).Press(Right).Press(Right);
+              Events().Then([&] { EXPECT_EQ(Row(1), ListRow(u"Mix")); });
+              Events().Press(SoftLeft);
+            }),
+            40054);
+  EXPECT_EQ(Selection(), Titles{"Alone"});
+}
+
+TEST_F(RandomSelectionDialogTest, DurationModeReadsHoursAndMinutesAsTyped) {
+  // From Mix, whose one title of 1 h 30 goes in only when it brings the sum
+  // closer to the target.
+  const struct {
+    std::function<void()> keys;  // from the minutes box
+    Titles written;
+  } cases[] = {
+      {[] {}, {}},                                                         // 00:30
+      {[&] { Events().Press(Down).Press(Right); }, {"Alone"}},             // 01:30
+      {[&] { Events().Press(Back).Press(Back).Type(u"75"); }, {"Alone"}},  // 00:0075
+      {[&] {
+         Repeat(Left, 30);
+         Events().Press(Down).Press(Right);
+       },
+       {"Alone"}},  // 01:00
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(RunWith([&](RandomSelectionDialog& dialog) {
+                Events().Press(Right).Press(Down);
+                c.keys();
+                Events().Then([&dialog] { dialog.SetFocus(dialog.Item(kAlbums)); });
+                Events().Press(Right).Press(Right).Press(SoftLeft);
+              }),
+              40054);
+    EXPECT_EQ(Selection(), c.written);
+  }
+}
+
+TEST_F(RandomSelectionDialogTest, ParseHoursMinutesReadsTwoNumbersAroundAColon) {
+  const struct {
+    std::u16string_view text;
+    std::int32_t seconds;
+  } cases[] = {
+      {u"", 0},      {u"00:30", 1800}, {u"1:5", 3900}, {u"00:0075", 4500}, {u"2", 7200},
+      {u"2:", 7200}, {u":30", 0},      {u"x:30", 0},   {u" 1: 2", 3720},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ParseHoursMinutes(c.text), c.seconds) << text::U8(c.text);
+}
+
+TEST_F(RandomSelectionDialogTest, ZeroTargetOrEmptyCountLeavesThePreviousSelection) {
+  const std::string before = testing::ReadFile(card / "MySelection.asx");
+  const struct {
+    int modeSteps, downs;
+    std::string box;  // what the box shows once cleared
+    int id;
+  } cases[] = {{1, 1, "00", kMinutes}, {0, 1, "", kCount}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(RunWith([&](RandomSelectionDialog& dialog) {
+                Repeat(Right, c.modeSteps);
+                Repeat(Down, c.downs);
+                Repeat(Back, 2);
+                Events().Then([&, id = c.id] { EXPECT_EQ(Box(dialog, id), c.box); });
+                Events().Press(SoftLeft);
+              }),
+              40054);
+    EXPECT_EQ(testing::ReadFile(card / "MySelection.asx"), before);
+  }
+}
+
+TEST_F(RandomSelectionDialogTest, UnwritableCardShowsTheErrorBoxThenEnds) {
+  app->storageRoot.Assign(text::U16((dir / "gone").string()));
+  EXPECT_EQ(RunWith([&](RandomSelectionDialog&) {
+              Events().Press(SoftLeft).Then([&] {
+                EXPECT_NE(Screen().find("┌ Error ─"), std::string::npos) << Screen();
+                EXPECT_NE(Screen().find("(X) SD Card not found or no more"), std::string::npos);
+                EXPECT_NE(Screen().find("space on SD Card"), std::string::npos);
+              });
+              Events().Press(Back);
+            }),
+            40054);
+}
+
+TEST_F(RandomSelectionDialogTest, HandOverCloseKeyAndBackCancelWithoutWriting) {
+  const struct {
+    std::function<void(RandomSelectionDialog&)> keys;
+    int result;
+  } cases[] = {
+      {[&](RandomSelectionDialog& dialog) {
+         Events().Then([&] {
+           ASSERT_EQ(app->activeDialog, &dialog);  // what a hand-over cancels
+           app->activeDialog->SendCommand(ui::IdCancel);
+         });
+       },
+       ui::IdCancel},
+      {[&](RandomSelectionDialog&) { Events().Press(SoftRight); }, 50002},
+      {[&](RandomSelectionDialog&) { Events().Press(Back); }, ui::IdCancel},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(RunWith(c.keys), c.result);
+    EXPECT_EQ(Selection(), Titles{"Old"});
+  }
+}
+
+}  // namespace
+}  // namespace korvane::dialogs
