@@ -5,15 +5,10 @@
 #include "shell/texts.h"
 
 namespace korvane::audio {
-namespace {
 
-std::u16string_view TextOrEmpty(const char16_t* text) { return text ? std::u16string_view(text) : std::u16string_view(); }
+std::u16string_view UnknownArtistText(shell::Texts& texts) { return texts.Text(40037); }
 
-}  // namespace
-
-std::u16string_view UnknownArtistText(shell::Texts& texts) { return TextOrEmpty(texts.LoadText(40037)); }
-
-std::u16string_view NumberedTitleFormat(shell::Texts& texts) { return TextOrEmpty(texts.LoadText(40038)); }
+std::u16string_view NumberedTitleFormat(shell::Texts& texts) { return texts.Text(40038); }
 
 std::size_t FormatNumbered(std::u16string_view format, std::uint32_t number, std::span<char16_t> out) {
   constexpr std::u16string_view kPlaceholder = u"%02u";

@@ -14,7 +14,6 @@ constexpr int kVersion = 1046;
 constexpr int kDescription = 1012;
 constexpr int kCredits = 1048;
 
-std::u16string_view Text(const char16_t* text) { return text ? std::u16string_view(text) : std::u16string_view(); }
 
 // Passes drawing on to `target` only inside the rows of `area`, so that
 // controls scrolled partly out of the client area are cut at its edges.
@@ -47,12 +46,12 @@ bool AboutBox::OnInit() {
   if (!bar) return false;
   SetSoftKeyBar(std::move(*bar));
   app_.activeDialog = this;
-  SetTitle(std::u16string(Text(app_.texts.LoadText(50025))));
-  Item(kVersion)->SetText(Text(app_.texts.LoadText(50030)));
+  SetTitle(std::u16string(app_.texts.Text(50025)));
+  Item(kVersion)->SetText(app_.texts.Text(50030));
   for (const auto& [id, text] : {std::pair{kDescription, 50029u}, std::pair{kCredits, 50031u}}) {
     auto& box = *ItemAs<ui::EditBox>(id);
     box.SetReadOnly(true);
-    box.SetText(Text(app_.texts.LoadText(text)));
+    box.SetText(app_.texts.Text(text));
   }
   return true;
 }

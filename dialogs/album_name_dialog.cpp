@@ -40,7 +40,6 @@ constexpr std::array<LanguageText, 2> kOutsideRootWarning = {{
     {shell::EnglishOffset, u"An album name cannot contain \"/\", nor be \".\" or \"..\"."},
 }};
 
-std::u16string_view Text(const char16_t* text) { return text ? text : u""; }
 
 std::u16string_view OutsideRootWarning(std::int32_t languageOffset) {
   for (const auto& entry : kOutsideRootWarning)
@@ -119,7 +118,7 @@ bool AlbumNameDialog::OnInit() {
   if (!bar) return false;
   SetSoftKeyBar(std::move(*bar));
   app_.activeDialog = this;
-  SetTitle(std::u16string(Text(app_.texts.LoadText(40052))));
+  SetTitle(std::u16string(app_.texts.Text(40052)));
 
   auto* name = ItemAs<ui::EditBox>(kNameBox);
   name->SetLimit(kTextRoom);
@@ -129,8 +128,8 @@ bool AlbumNameDialog::OnInit() {
     Item(kPathBox)->SetText(catalogue.Albums[albumRow_].PlaylistPath.View());
     name->SetText(catalogue.Albums[albumRow_].DisplayName.View());
   }
-  Item(kFileLabel)->SetText(Text(app_.texts.LoadText(40062)));
-  Item(kNameLabel)->SetText(Text(app_.texts.LoadText(40063)));
+  Item(kFileLabel)->SetText(app_.texts.Text(40062));
+  Item(kNameLabel)->SetText(app_.texts.Text(40063));
   SetFocus(name);
   OverrideKey(ui::vk::Back);
   return true;
@@ -149,10 +148,10 @@ void AlbumNameDialog::OnCommand(std::uint32_t command) {
 
 bool AlbumNameDialog::RefuseName(std::u16string_view name) {
   std::u16string_view warning;
-  std::u16string_view caption = Text(app_.texts.LoadShortText(60003));
+  std::u16string_view caption = app_.texts.ShortText(60003);
   // An empty name would make a file called ".asx" with an empty Name line;
   // it is refused as the generation dialog refuses an empty album title.
-  if (name.empty()) warning = Text(app_.texts.LoadText(60004));
+  if (name.empty()) warning = app_.texts.Text(60004);
   // The name becomes a file name beside the old one: a "/" or the names of
   // the folder itself and its parent would put the file elsewhere.
   else if (name.find(u'/') != std::u16string_view::npos || name == u"." || name == u"..")
@@ -180,7 +179,7 @@ void AlbumNameDialog::Save() {
   if (newPath != oldPath && Exists(newPath)) {
     const std::u16string_view tail =
         std::u16string_view(newPath).substr(newPath.size() > kCaptionTail ? newPath.size() - kCaptionTail : 0);
-    if (GetUi().MessageBox(Text(app_.texts.LoadText(40053)), tail, ui::MessageIcon::Information,
+    if (GetUi().MessageBox(app_.texts.Text(40053), tail, ui::MessageIcon::Information,
                            ui::MessageButtons::YesNo) != ui::IdYes)
       return;
   }
@@ -196,7 +195,7 @@ void AlbumNameDialog::Save() {
   // A rename that did not happen is told with the usual playlist-write
   // failure, so that the user does not think it did.
   if (!placed)
-    GetUi().MessageBox(Text(app_.texts.LoadText(60008)), Text(app_.texts.LoadShortText(60003)), ui::MessageIcon::Error,
+    GetUi().MessageBox(app_.texts.Text(60008), app_.texts.ShortText(60003), ui::MessageIcon::Error,
                        ui::MessageButtons::Ok);
   EndDialog(kSave);
 }

@@ -28,7 +28,6 @@ constexpr std::array<std::u16string_view, 2> kUnusableTitle = {
     u"This title cannot be used as a folder name: no \"/\" and no dot at the start.",
 };
 
-std::u16string_view Text(const char16_t* text) { return text ? std::u16string_view(text) : std::u16string_view(); }
 
 std::u16string Number(unsigned n) {
   std::u16string digits;
@@ -56,7 +55,7 @@ bool SomethingAt(std::u16string_view path) {
 // the screen drawn again at once, since the generation keeps the thread.
 class GenerationDialog::Progress : public playlists::ProgressSink {
  public:
-  explicit Progress(GenerationDialog& dialog) : dialog_(dialog), inProgress_(Text(dialog.app_.texts.LoadText(40041))) {}
+  explicit Progress(GenerationDialog& dialog) : dialog_(dialog), inProgress_(dialog.app_.texts.Text(40041)) {}
 
   void Accepted(std::u16string_view fileName) override {
     auto& list = *dialog_.ItemAs<ui::ListBox>(kAdded);
@@ -88,12 +87,12 @@ bool GenerationDialog::OnInit() {
   title.SetLimit(kTitleRoom);
   if (sources.Count() > 0) title.SetText(DefaultTitle());
 
-  SetTitle(std::u16string(Text(app_.texts.LoadText(40040))));
+  SetTitle(std::u16string(app_.texts.Text(40040)));
   ItemAs<ui::CheckBox>(kQuick)->SetChecked(true);
   ShowResultList(false);
   constexpr std::array<std::pair<int, std::uint32_t>, 4> kLabels = {
       {{kSourceLabel, 40064}, {kTitleLabel, 40065}, {kQuick, 40066}, {kResultGroup, 40067}}};
-  for (const auto& [id, text] : kLabels) Item(id)->SetText(Text(app_.texts.LoadText(text)));
+  for (const auto& [id, text] : kLabels) Item(id)->SetText(app_.texts.Text(text));
 
   OverrideKey(ui::vk::Back);
   SetFocus(&sources);
@@ -157,7 +156,7 @@ void GenerationDialog::Generate() {
   if (entry < 0) return;
   const std::u16string title(Item(kTitle)->Text());
   if (title.empty()) {
-    Message(Text(app_.texts.LoadText(60004)), 60003, ui::MessageIcon::Warning);
+    Message(app_.texts.Text(60004), 60003, ui::MessageIcon::Warning);
     return;
   }
   const playlists::MusicSource source{std::u16string(sources.ItemText(entry)), sources.ItemData(entry) == kRootEntry};
@@ -167,19 +166,19 @@ void GenerationDialog::Generate() {
     Message(kUnusableTitle[app_.texts.LanguageOffset == shell::FrenchOffset ? 0 : 1], 60003, ui::MessageIcon::Warning);
     return;
   }
-  SetStatus(Text(app_.texts.LoadText(40041)));
+  SetStatus(app_.texts.Text(40041));
   const auto plan = playlists::PlanGeneration(app_.storageRoot.View(), source, title);
 
-  const auto refused = [this] { SetStatus(Text(app_.texts.LoadText(40043))); };
+  const auto refused = [this] { SetStatus(app_.texts.Text(40043)); };
   if (SomethingAt(plan.playlistPath) &&
-      GetUi().MessageBox(Text(app_.texts.LoadText(40042)), plan.folderName, ui::MessageIcon::Information,
+      GetUi().MessageBox(app_.texts.Text(40042), plan.folderName, ui::MessageIcon::Information,
                          ui::MessageButtons::YesNo) != ui::IdYes) {
     refused();
     return;
   }
   if (source.isRoot) playlists::GatherRootMusic(app_.storageRoot.View(), plan.folderPath);
   const bool fastMode = ItemAs<ui::CheckBox>(kQuick)->Checked();
-  if (!fastMode && GetUi().MessageBox(Text(app_.texts.LoadText(40044)), Text(app_.texts.LoadShortText(40045)),
+  if (!fastMode && GetUi().MessageBox(app_.texts.Text(40044), app_.texts.ShortText(40045),
                                       ui::MessageIcon::Information, ui::MessageButtons::YesNo) != ui::IdYes) {
     // Nothing is generated: told as the refused overwrite is, the result
     // list left as it was.
@@ -201,14 +200,14 @@ int GenerationDialog::Run(const std::u16string& title, const playlists::Generati
 }
 
 void GenerationDialog::ShowResult(int result, bool listWasShown) {
-  if (result < 0) Message(Text(app_.texts.LoadText(60008)), 60003, ui::MessageIcon::Error);
+  if (result < 0) Message(app_.texts.Text(60008), 60003, ui::MessageIcon::Error);
   if (result <= 0) {
     // Nothing was written: the list goes back to how it was before.
     ShowResultList(listWasShown);
-    SetStatus(Text(app_.texts.LoadText(40047)));
+    SetStatus(app_.texts.Text(40047));
     return;
   }
-  SetStatus(FillCount(Text(app_.texts.LoadText(40046)), static_cast<unsigned>(result)));
+  SetStatus(FillCount(app_.texts.Text(40046), static_cast<unsigned>(result)));
   auto& added = *ItemAs<ui::ListBox>(kAdded);
   added.SetCurSel(0);
   ShowResultList(true);
@@ -223,7 +222,7 @@ void GenerationDialog::ShowResultList(bool visible) {
 }
 
 void GenerationDialog::Message(std::u16string_view text, std::uint32_t caption, ui::MessageIcon icon) {
-  GetUi().MessageBox(text, Text(app_.texts.LoadShortText(caption)), icon, ui::MessageButtons::Ok);
+  GetUi().MessageBox(text, app_.texts.ShortText(caption), icon, ui::MessageButtons::Ok);
 }
 
 }  // namespace korvane::dialogs

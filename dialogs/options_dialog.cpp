@@ -35,7 +35,6 @@ struct LanguageEntry {
 };
 constexpr std::array<LanguageEntry, 2> kLanguages = {{{60012, shell::FrenchOffset}, {60013, shell::EnglishOffset}}};
 
-std::u16string_view Text(const char16_t* text) { return text ? text : u""; }
 
 bool FileExists(const std::string& path) {
   struct stat st {};
@@ -72,13 +71,13 @@ bool OptionsDialog::OnInit() {
   SetSoftKeyBar(std::move(*bar));
   app_.activeDialog = this;
 
-  SetTitle(std::u16string(Text(texts.LoadText(60011))));
+  SetTitle(std::u16string(texts.Text(60011)));
   const std::array<std::pair<int, std::uint32_t>, 5> labels = {{{kLanguageLabel, 60009},
                                                                 {kSkinLabel, 60019},
                                                                 {kCloseOthersBox, 60017},
                                                                 {kAutoPlayBox, 60010},
                                                                 {kRandomOrderBox, 60014}}};
-  for (const auto& [id, number] : labels) Item(id)->SetText(Text(texts.LoadText(number)));
+  for (const auto& [id, number] : labels) Item(id)->SetText(texts.Text(number));
   Item(kSkinsParent)->SetText(skinsParent_);
   FillSkinList(*ItemAs<ui::ListBox>(kSkinList), text::Utf16ToFileName(skinsParent_) + "/skins");
   ItemAs<ui::CheckBox>(kCloseOthersBox)->SetChecked(app_.settings.CloseOthersFirst);
@@ -86,7 +85,7 @@ bool OptionsDialog::OnInit() {
 
   auto& languages = *ItemAs<ui::ListBox>(kLanguageList);
   for (const auto& language : kLanguages)
-    languages.SetItemData(languages.AddString(Text(texts.LoadText(language.text))), language.languageOffset);
+    languages.SetItemData(languages.AddString(texts.Text(language.text)), language.languageOffset);
   languages.SetCurSel(texts.LanguageOffset != 0 ? 1 : 0);
 
   if (firstRun)
@@ -140,8 +139,8 @@ void OptionsDialog::SaveLanguage() {
   // The message speaks the newly chosen language; the run keeps the old one.
   const std::int32_t previous = texts.LanguageOffset;
   texts.LanguageOffset = chosen;
-  const std::u16string_view caption = Text(texts.LoadShortText(60009));
-  const std::u16string_view message = Text(texts.LoadText(60015));
+  const std::u16string_view caption = texts.ShortText(60009);
+  const std::u16string_view message = texts.Text(60015);
   GetUi().MessageBox(message, caption, ui::MessageIcon::None, ui::MessageButtons::Ok);
   texts.LanguageOffset = previous;
   // Posted, so this dialog ends before the main window quits.

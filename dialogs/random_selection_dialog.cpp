@@ -29,7 +29,6 @@ constexpr std::uint32_t kClose = 50002;
 constexpr int kCountControls[] = {kCount, kCountSpin};
 constexpr int kDurationControls[] = {kMinutes, kHours, kHoursSpin, kMinutesSpin, kColon};
 
-std::u16string_view Text(const char16_t* text) { return text ? std::u16string_view(text) : std::u16string_view(); }
 
 bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
@@ -81,10 +80,10 @@ bool RandomSelectionDialog::OnInit() {
   if (!bar) return false;
   SetSoftKeyBar(std::move(*bar));
   app_.activeDialog = this;
-  SetTitle(std::u16string(Text(app_.texts.LoadText(40048))));
+  SetTitle(std::u16string(app_.texts.Text(40048)));
 
   auto& albums = *ItemAs<ui::ListBox>(kAlbums);
-  albums.SetItemData(albums.AddString(Text(app_.texts.LoadText(40068))), playlists::AllAlbums);
+  albums.SetItemData(albums.AddString(app_.texts.Text(40068)), playlists::AllAlbums);
   const catalogue::Catalogue& catalogue = *app_.catalogue;
   for (int row = 0; row < catalogue.AlbumCount; ++row) {
     if (row == catalogue.MySelectionIndex) continue;
@@ -93,8 +92,8 @@ bool RandomSelectionDialog::OnInit() {
   albums.SetCurSel(0);
 
   auto& mode = *ItemAs<ui::ListBox>(kMode);
-  mode.AddString(Text(app_.texts.LoadText(40049)));
-  mode.AddString(Text(app_.texts.LoadText(40050)));
+  mode.AddString(app_.texts.Text(40049));
+  mode.AddString(app_.texts.Text(40050));
   mode.SetCurSel(0);
 
   auto& count = *ItemAs<ui::EditBox>(kCount);
@@ -149,7 +148,7 @@ void RandomSelectionDialog::Generate() {
     result = playlists::MakeRandomByCount(context, path, LeadingNumber(Head(*Item(kCount), 99)), selector);
   }
   if (result == -1) {
-    GetUi().MessageBox(Text(app_.texts.LoadText(60008)), Text(app_.texts.LoadShortText(60003)), ui::MessageIcon::Error,
+    GetUi().MessageBox(app_.texts.Text(60008), app_.texts.ShortText(60003), ui::MessageIcon::Error,
                        ui::MessageButtons::Ok);
   }
   EndDialog(static_cast<int>(kGenerate));

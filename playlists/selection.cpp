@@ -13,7 +13,6 @@ using catalogue::PlaylistWriter;
 constexpr std::uint32_t kMySelectionName = 40035;
 constexpr std::uint32_t kMySelectionFile = 40051;
 
-std::u16string_view TextOrEmpty(const char16_t* text) { return text ? text : u""; }
 
 // Writes one "My Selection" playlist around `entries(writer)`: the header
 // (text 40035, marked, the ZLDPath of `albumRow` or none for AllAlbums),
@@ -26,7 +25,7 @@ bool WriteSelectionPlaylist(const SelectionContext& context, std::u16string_view
                             const Entries& entries) {
   PlaylistWriter writer(context.catalogue);
   if (!writer.CreatePlaylist(path)) return false;
-  writer.WriteHeader(TextOrEmpty(context.texts.LoadText(kMySelectionName)), true, albumRow);
+  writer.WriteHeader(context.texts.Text(kMySelectionName), true, albumRow);
   entries(writer);
   writer.WriteFooter();
   return writer.ClosePlaylist();
@@ -45,7 +44,7 @@ std::int32_t SeekRandomTitle(const SelectionContext& context) {
 std::u16string SelectionPlaylistPath(std::u16string_view storageRoot, shell::Texts& texts) {
   std::u16string path(storageRoot);
   path += u'/';
-  path += TextOrEmpty(texts.LoadText(kMySelectionFile));
+  path += texts.Text(kMySelectionFile);
   path += u".asx";
   return path;
 }

@@ -33,7 +33,6 @@ constexpr int kTree = 1011, kCount = 1027, kDuration = 1028, kFreeSpace = 1029, 
 constexpr ui::Style kStatus{false, false, false, ui::Colour::Black, ui::Colour::Grey};
 constexpr ui::Style kStatusLow{false, false, false, ui::Colour::DarkRed, ui::Colour::Grey};
 
-std::u16string_view Text(const char16_t* text) { return text ? std::u16string_view(text) : std::u16string_view(); }
 
 const ui::DialogTemplate& MainTemplate() { return *resources::FindDialogTemplate(kMainWindowTemplate); }
 
@@ -55,7 +54,7 @@ bool MainWindow::OnInit() {
                                     ? ui::MessageBoxCaptions{u"OK", u"Oui", u"Non"}
                                     : ui::MessageBoxCaptions{u"OK", u"Yes", u"No"});
 
-  mySelectionName_ = Text(app_.texts.LoadText(40035));
+  mySelectionName_ = app_.texts.Text(40035);
   estimator_ = std::make_unique<audio::Mp3DurationEstimator>(app_.mp3);
   load_ = std::make_unique<catalogue::LoadContext>(
       catalogue::LoadContext{*app_.catalogue, *estimator_, mySelectionName_});
@@ -93,7 +92,7 @@ std::optional<catalogue::ItemData> MainWindow::CurrentItem() const {
 }
 
 void MainWindow::ShowMessage(std::uint32_t text, std::uint32_t caption, ui::MessageIcon icon) {
-  GetUi().MessageBox(Text(app_.texts.LoadText(text)), Text(app_.texts.LoadShortText(caption)), icon,
+  GetUi().MessageBox(app_.texts.Text(text), app_.texts.ShortText(caption), icon,
                      ui::MessageButtons::Ok);
 }
 
@@ -241,7 +240,7 @@ bool MainWindow::PrepareSelectionToPlay() {
     return false;
   }
   if (::access(text::Utf16ToFileName(path.View()).c_str(), F_OK) != 0) {
-    GetUi().MessageBox(path.View(), Text(app_.texts.LoadShortText(40059)), ui::MessageIcon::Error,
+    GetUi().MessageBox(path.View(), app_.texts.ShortText(40059), ui::MessageIcon::Error,
                        ui::MessageButtons::Ok);
     return false;
   }
@@ -280,7 +279,7 @@ void MainWindow::DeleteAlbum() {
   // Copies: the refresh below reloads the rows.
   const catalogue::AlbumRecord album = app_.catalogue->Albums[static_cast<std::size_t>(*row)];
   auto ask = [&](std::uint32_t text) {
-    return GetUi().MessageBox(Text(app_.texts.LoadText(text)), album.DisplayName.View(), ui::MessageIcon::Question,
+    return GetUi().MessageBox(app_.texts.Text(text), album.DisplayName.View(), ui::MessageIcon::Question,
                               ui::MessageButtons::YesNo) == ui::IdYes;
   };
   if (!ask(40056)) return;

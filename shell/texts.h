@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 #include "resources/string_table.h"
 
@@ -33,7 +34,13 @@ class Texts {
   // missing or empty. Valid until the next LoadShortText.
   const char16_t* LoadShortText(std::uint32_t id);
 
+  // The same lookups as views, empty where a text is missing: a place that
+  // shows a missing text shows nothing.
+  std::u16string_view Text(std::uint32_t id) { return View(LoadText(id)); }
+  std::u16string_view ShortText(std::uint32_t id) { return View(LoadShortText(id)); }
+
  private:
+  static std::u16string_view View(const char16_t* text) { return text ? std::u16string_view(text) : std::u16string_view(); }
   const char16_t* Load(std::uint32_t id, std::span<char16_t> buffer);
 
   std::span<const resources::StringEntry> module_;

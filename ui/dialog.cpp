@@ -30,7 +30,7 @@ std::unique_ptr<Control> MakeControl(const ControlTemplate& t) {
       control = std::make_unique<UpDown>(t.id);
       break;
     case ControlKind::Edit: {
-      auto edit = std::make_unique<EditBox>(t.id, t.style);
+      auto edit = std::make_unique<EditBox>(t.id, t.style, t.align);
       edit->SetNumbersOnly((t.style & style::Numbers) != 0);
       control = std::move(edit);
       break;

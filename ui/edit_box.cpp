@@ -91,8 +91,10 @@ void EditBox::Draw(Surface& surface, bool focused) const {
   // The end of the text stays in view: the box scrolls horizontally.
   const std::size_t width = static_cast<std::size_t>(std::max(r.width - 1, 1));
   const std::u16string_view shown = text.size() > width ? text.substr(text.size() - width) : text;
-  surface.Put(r.x, r.y, shown, style);
-  if (focused) surface.Put(r.x + static_cast<int>(shown.size()), r.y, u"_", style);
+  const int free = static_cast<int>(width - shown.size());
+  const int x = r.x + (align_ == Align::Right ? free : align_ == Align::Centre ? free / 2 : 0);
+  surface.Put(x, r.y, shown, style);
+  if (focused) surface.Put(x + static_cast<int>(shown.size()), r.y, u"_", style);
 }
 
 bool CheckBox::OnKey(const KeyEvent& key) {

@@ -8,12 +8,13 @@
 #include <string>
 
 #include "ui/control.h"
+#include "ui/dialog_template.h"
 
 namespace korvane::ui {
 
 class EditBox : public Control {
  public:
-  EditBox(int id, std::uint32_t style) : Control(id), style_(style) {}
+  EditBox(int id, std::uint32_t style, Align align = Align::Left) : Control(id), style_(style), align_(align) {}
 
   void SetLimit(std::size_t units) { limit_ = units; }
   // Digits only (the keypad's number mode).
@@ -30,6 +31,7 @@ class EditBox : public Control {
 
  private:
   std::uint32_t style_;
+  Align align_;
   std::size_t limit_ = 0;  // 0: no limit
   bool numbers_ = false;
   bool readOnly_ = false;

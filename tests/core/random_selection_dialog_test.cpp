@@ -103,7 +103,7 @@ TEST_F(RandomSelectionDialogTest, ModeListShowsTheBoxesOfItsModeOnly) {
   CheckAfter([&] { Events().Press(Right); },
              [&](RandomSelectionDialog& dialog) {
                EXPECT_EQ(Row(2), ListRow(u"Approximate duration (hh:mm)"));
-               EXPECT_EQ(Row(4), "             00     : 30");
+               EXPECT_EQ(Row(4), "                  00: 30");
                for (int id : {kCount, kCountSpin}) EXPECT_FALSE(dialog.Item(id)->Visible()) << id;
                for (int id : {kHours, kHoursSpin, kColon, kMinutes, kMinutesSpin})
                  EXPECT_TRUE(dialog.Item(id)->Visible()) << id;
