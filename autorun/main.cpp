@@ -1,2 +1,66 @@
-// The card launcher is built in its own step; this keeps its target in place.
-int main() { return 0; }
+// The card's autorun launcher: run by the desktop from the card's autorun
+// folder, it starts the program of the first shortcut beside it.
+#include <spawn.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+
+#include "launcher.h"
+
+extern char** environ;
+
+namespace {
+
+using korvane::autorun::LauncherActions;
+
+std::string OwnFolder() {
+  std::array<char, 4096> path{};
+  const ssize_t n = ::readlink("/proc/self/exe", path.data(), path.size() - 1);
+  if (n <= 0) return {};
+  const std::string program(path.data(), static_cast<std::size_t>(n));
+  const auto slash = program.rfind('/');
+  return slash == std::string::npos ? std::string() : program.substr(0, slash);
+}
+
+// Started by the desktop, the launcher ends at once and the program lives
+// on without it. Started in a terminal, it waits for the program to end:
+// otherwise the shell of the terminal would take the terminal back while
+// the program still reads its keys.
+void Start(const std::string& program) {
+  std::string name = program;
+  char* argv[] = {name.data(), nullptr};
+  pid_t child = 0;
+  if (::posix_spawn(&child, program.c_str(), nullptr, nullptr, argv, environ) != 0) return;
+  if (::isatty(STDIN_FILENO)) ::waitpid(child, nullptr, 0);
+}
+
+// The bell character is the terminal's default sound; without a terminal
+// there is nothing to sound.
+void Beep() {
+  if (::isatty(STDERR_FILENO)) std::fputs("\a", stderr);
+}
+
+// The launcher has no window: the message goes to standard error, which is
+// the terminal when there is one and the desktop's log otherwise.
+void ShowError(std::string_view caption, std::string_view text) {
+  std::fprintf(stderr, "%.*s: %.*s\n", static_cast<int>(caption.size()), caption.data(), static_cast<int>(text.size()),
+               text.data());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // The handset hands over one command line: the arguments joined by blanks,
+  // so that "install extra" is not "install".
+  std::string commandLine;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) commandLine += ' ';
+    commandLine += argv[i];
+  }
+  const LauncherActions actions{OwnFolder(), Start, Beep, ShowError};
+  return korvane::autorun::RunLauncher(commandLine, actions);
+}

@@ -11,6 +11,7 @@
 #include "catalogue/catalogue.h"
 #include "platform/card_source.h"
 #include "platform/user_dirs.h"
+#include "platform/window_system.h"
 #include "playlists/random_source.h"
 #include "playlists/track_index_list.h"
 #include "settings/registry.h"
@@ -47,6 +48,10 @@ struct App {
   bool shellLaunched = false;
   // The dialog in front; a hand-over from a second launch cancels it.
   ui::Dialog* activeDialog = nullptr;
+  // The other programs' windows and the document opener, owned by whoever
+  // runs the program (main, or a test); null: no windows, nothing opens.
+  platform::WindowSystem* windows = nullptr;
+  platform::DocumentOpener* opener = nullptr;
 
   // Reads the settings (which locates the storage root), and finds the
   // temporary folder and the help page.

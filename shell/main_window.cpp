@@ -11,13 +11,15 @@
 #include "dialogs/options_dialog.h"
 #include "dialogs/random_selection_dialog.h"
 #include "platform/free_space.h"
+#include "platform/program_files.h"
 #include "playlists/album_editing.h"
 #include "playlists/selection.h"
 #include "resources/dialog_templates.h"
 #include "resources/menus.h"
+#include "shell/autorun_installation.h"
 #include "shell/keypad.h"
-#include "shell/later_commands.h"
 #include "shell/menu_state.h"
+#include "shell/player_bridge.h"
 #include "text/unicode.h"
 #include "ui/static_text.h"
 #include "ui/ui.h"
@@ -149,8 +151,27 @@ void MainWindow::OnCommand(std::uint32_t command) {
       Refresh(true);
       return;
     case 40057:
-      if (!PrepareSelectionToPlay()) return;
-      break;
+      if (PrepareSelectionToPlay()) {
+        catalogue::PathText path;
+        catalogue::GetMySelectionPath(*app_.catalogue, path);
+        PlayPlaylist(app_, GetUi(), path.View());
+      }
+      return;
+    case 40062:
+      OpenPlayer(app_);
+      return;
+    case 40066:
+      ClosePlayer(app_);
+      return;
+    case 40072:
+      PlayCurrentTitle(app_, GetUi(), CurrentItem());
+      return;
+    case 40088:
+      OpenHelp(app_);
+      return;
+    case 40092:
+      PlayOrStop(app_);
+      return;
     case 40058:
       DeleteAlbum();
       return;
@@ -203,10 +224,13 @@ void MainWindow::OnCommand(std::uint32_t command) {
       RunDialog(dialog);
       return;
     }
+    case 40093:
+      if (RunAutorunCommand(GetUi(), app_, platform::FindProgramFile(kAutorunFolderName)))
+        catalogue::UpdateStatusLine(*refresh_);
+      return;
     default:
-      break;
+      return;
   }
-  if (IsLaterCommand(command)) ShowLaterCommand(GetUi(), app_.texts, command);
 }
 
 void MainWindow::RunDialog(ui::Dialog& dialog) {
@@ -306,7 +330,7 @@ void MainWindow::OnInitMenuPopup(ui::MenuItem& popup) {
   MenuFacts facts = GatherMenuFacts(*app_.catalogue, CurrentItem(), singleData);
   facts.helpAvailable = !app_.helpFile.empty();
   facts.treeItems = Tree().Count();
-  facts.playerRunning = false;  // the player bridge arrives later
+  facts.playerRunning = FindPlayerWindow(app_) != platform::kNoWindow;
   MenuState(popup, facts);
 }
 
@@ -317,6 +341,10 @@ void MainWindow::OnHandOver() {
 }
 
 void MainWindow::OnClose() { EndDialog(1); }
+
+// The toolkit reports no change of the window's place; it would close the
+// help browser, which the Linux window system never finds, so nothing is lost.
+void MainWindow::OnDestroy() { CloseOnMainWindowDestroy(app_); }
 
 void MainWindow::Layout(const ui::Rect& client) {
   // The tree takes every row but the status line's.

@@ -31,6 +31,8 @@ class MainWindow : public ui::Dialog {
   void OnInitMenuPopup(ui::MenuItem& popup) override;
   void OnHandOver() override;
   void OnClose() override;
+  // Closes the media player and the help browser.
+  void OnDestroy() override;
   void Layout(const ui::Rect& client) override;
   void Draw(ui::Surface& surface) const override;
 

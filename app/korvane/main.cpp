@@ -4,7 +4,9 @@
 #include <cstring>
 
 #include "platform/card_source.h"
+#include "platform/dbus/mpris_window_system.h"
 #include "platform/single_instance.h"
+#include "platform/spawn_document_opener.h"
 #include "platform/user_dirs.h"
 #include "shell/app.h"
 #include "shell/startup.h"
@@ -46,6 +48,10 @@ int main(int argc, char** argv) {
   if (instance.Acquire() != platform::SingleInstance::Outcome::Running) return shell::kExitNormal;
 
   shell::App app(env, platform::SystemCardSource(env));
+  const auto windows = platform::MakeMprisWindowSystem();
+  platform::SpawnDocumentOpener opener;
+  app.windows = windows.get();
+  app.opener = &opener;
   app.Start();
   tui::Terminal terminal(instance.HandOverFd(), [&instance] { return instance.TakeHandOver(); });
   // No terminal to draw in: the main window cannot be created.

@@ -92,13 +92,6 @@ TEST_F(MainWindowTest, MenusAreGreyedByStateWhenTheyOpen) {
   Run();
 }
 
-TEST_F(MainWindowTest, RecordKeyActsOnReleaseOnly) {
-  events.Down(ui::vk::Record).Then([&] { EXPECT_EQ(Screen().find("later version"), std::string::npos); });
-  events.Up(ui::vk::Record).Then([&] { EXPECT_NE(Screen().find("later version"), std::string::npos) << Screen(); });
-  events.Press(ui::vk::Back).Press(ui::DigitKey(5));
-  EXPECT_EQ(Run(), kExitNormal);
-}
-
 TEST_F(MainWindowTest, SortOnATitleShowsTheAlbumWarning) {
   events.Press(ui::vk::Action).Press(Down);  // open "Mix", caret on its title
   events.Press(ui::vk::SoftLeft).Press(Down).Press(Down).Press(Down).Press(Down);  // to "Album / Selection..."

@@ -1,0 +1,63 @@
+// A WindowSystem over a table of windows, for tests: windows are added with
+// their class, title, client size and state, and every message sent to a
+// window is recorded in order so that a test can say exactly what was sent.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/window_system.h"
+
+namespace korvane::platform {
+
+struct SimulatedWindow {
+  std::u16string className;
+  std::u16string title;
+  int clientWidth = 0;
+  int clientHeight = 0;
+  bool visible = true;
+  bool enabled = true;
+  // False: the window ignores a close request and stays (a busy player).
+  bool closesOnRequest = true;
+};
+
+enum class WindowMessage { Front, Close, Command };
+
+struct SentMessage {
+  WindowHandle window = kNoWindow;
+  WindowMessage message = WindowMessage::Front;
+  std::uint32_t command = 0;  // for Command only
+  friend bool operator==(const SentMessage&, const SentMessage&) = default;
+};
+
+class SimulatedWindowSystem : public WindowSystem {
+ public:
+  // Adds a top-level window after the others; its handle is never kNoWindow.
+  WindowHandle Add(SimulatedWindow window);
+  bool Exists(WindowHandle window) const;
+
+  WindowHandle FindWindow(std::u16string_view className, std::u16string_view title) override;
+  void BringToFront(WindowHandle window) override;
+  void SendClose(WindowHandle window) override;
+  void SendCommand(WindowHandle window, std::uint32_t command) override;
+  std::vector<WindowInfo> TopLevelWindows() override;
+
+  const std::vector<SentMessage>& Messages() const { return messages_; }
+  // How many times the window list was asked for.
+  int Enumerations() const { return enumerations_; }
+
+ private:
+  struct Entry {
+    WindowHandle handle;
+    SimulatedWindow window;
+  };
+  std::vector<Entry> windows_;
+  std::vector<SentMessage> messages_;
+  WindowHandle next_ = 1;
+  int enumerations_ = 0;
+};
+
+}  // namespace korvane::platform

@@ -1,0 +1,51 @@
+// The other programs' windows, as far as Korvane drives them: find a window
+// by class and title, bring it forward, ask it to close, send it a command,
+// and list the top-level windows. On Linux the windows are the media
+// players on the D-Bus session bus (MPRIS); tests use a simulated table.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace korvane::platform {
+
+using WindowHandle = std::uint64_t;  // 0: no window
+inline constexpr WindowHandle kNoWindow = 0;
+
+struct WindowInfo {
+  WindowHandle handle = kNoWindow;
+  std::u16string className;
+  std::u16string title;
+  bool visible = true;
+  bool enabled = true;
+  int clientWidth = 0;
+  int clientHeight = 0;
+};
+
+class WindowSystem {
+ public:
+  virtual ~WindowSystem() = default;
+  // The first top-level window of this class and title; an empty text
+  // matches any. kNoWindow when there is none (or no way to look).
+  virtual WindowHandle FindWindow(std::u16string_view className, std::u16string_view title) = 0;
+  virtual void BringToFront(WindowHandle window) = 0;
+  // Asks the window to close (the close message).
+  virtual void SendClose(WindowHandle window) = 0;
+  // Sends a menu command number (the play/stop command of a player).
+  virtual void SendCommand(WindowHandle window, std::uint32_t command) = 0;
+  virtual std::vector<WindowInfo> TopLevelWindows() = 0;
+};
+
+// Opens documents and starts programs for the user.
+class DocumentOpener {
+ public:
+  virtual ~DocumentOpener() = default;
+  // Opens `path` with the desktop's program for it; the program name
+  // "wmplayer.exe" starts the configured media player without a file.
+  // False when nothing could be started.
+  virtual bool OpenDocument(std::u16string_view path) = 0;
+};
+
+}  // namespace korvane::platform

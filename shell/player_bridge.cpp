@@ -1,0 +1,129 @@
+#include "shell/player_bridge.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "playlists/album_editing.h"
+#include "shell/texts.h"
+
+namespace korvane::shell {
+namespace {
+
+// The client size of a full-screen application window on the handset.
+constexpr int kFullScreenWidth = 176, kFullScreenHeight = 180;
+// The title is read with room for 50 units, the terminator included.
+constexpr std::size_t kTitleRoom = 49;
+
+// Letters of ASCII and Latin-1 in small letters, enough for the titles
+// compared here.
+char16_t Folded(char16_t c) {
+  const bool latin1Capital = c >= 0xC0 && c <= 0xDE && c != 0xD7;
+  return (c >= u'A' && c <= u'Z') || latin1Capital ? static_cast<char16_t>(c + 0x20) : c;
+}
+
+bool EqualIgnoringCase(std::u16string_view a, std::u16string_view b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [](char16_t x, char16_t y) { return Folded(x) == Folded(y); });
+}
+
+// Calls `each` with every candidate window, in the window system's order.
+template <class Each>
+void ForEachCandidate(App& app, Each each) {
+  for (const platform::WindowInfo& window : app.windows->TopLevelWindows())
+    if (IsCloseCandidate(window, app.windowTitle)) each(window);
+}
+
+}  // namespace
+
+platform::WindowHandle FindPlayerWindow(App& app) {
+  if (!app.windows) return platform::kNoWindow;
+  return app.windows->FindWindow(app.settings.PlayerClass.View(), app.settings.PlayerTitle.View());
+}
+
+bool OpenDocument(App& app, std::u16string_view path) {
+  const bool started = app.opener && app.opener->OpenDocument(path);
+  app.shellLaunched = true;
+  return started;
+}
+
+bool IsCloseCandidate(const platform::WindowInfo& window, std::u16string_view ownTitle) {
+  if (!window.visible || !window.enabled || window.title.empty()) return false;
+  if (window.clientWidth != kFullScreenWidth || window.clientHeight != kFullScreenHeight) return false;
+  const std::u16string_view title = std::u16string_view(window.title).substr(0, kTitleRoom);
+  const std::array<std::u16string_view, 3> kept = {ownTitle, u"windows media", u"activesync"};
+  return std::none_of(kept.begin(), kept.end(), [&](std::u16string_view k) { return EqualIgnoringCase(title, k); });
+}
+
+void CloseOtherApplications(App& app, ui::Ui& ui) {
+  if (!app.settings.CloseOthersFirst || !app.windows) return;
+  int count = 0;
+  ForEachCandidate(app, [&](const platform::WindowInfo&) { ++count; });
+  if (count == 0) return;
+  if (ui.MessageBox(app.texts.Text(60018), u"KORVANE", ui::MessageIcon::Question, ui::MessageButtons::YesNo) !=
+      ui::IdYes)
+    return;
+  ForEachCandidate(app, [&](const platform::WindowInfo& window) { app.windows->SendClose(window.handle); });
+}
+
+void PlayPlaylist(App& app, ui::Ui& ui, std::u16string_view playlist) {
+  CloseOtherApplications(app, ui);
+  // With no program able to open a playlist, the user is told rather than
+  // left waiting for a player that never comes.
+  if (OpenDocument(app, playlist)) return;
+  const bool french = app.texts.LanguageOffset == FrenchOffset;
+  ui.MessageBox(french ? u"Aucun lecteur ne sait ouvrir les listes de lecture ASX ici." : u"No player here can open ASX playlists.",
+                app.texts.ShortText(40058), ui::MessageIcon::Error, ui::MessageButtons::Ok);
+}
+
+void PlayCurrentTitle(App& app, ui::Ui& ui, std::optional<catalogue::ItemData> current) {
+  if (!current || catalogue::ItemKindOf(*current) != catalogue::ItemKind::Title) return;
+  const std::u16string path = app.tempFolder + u"temp.asx";
+  if (playlists::WriteSingleTitlePlaylist(*app.catalogue, app.texts, catalogue::ItemRow(*current), path))
+    PlayPlaylist(app, ui, path);
+}
+
+void OpenPlayer(App& app) {
+  const platform::WindowHandle player = FindPlayerWindow(app);
+  if (player != platform::kNoWindow)
+    app.windows->BringToFront(player);
+  else
+    OpenDocument(app, u"wmplayer.exe");
+}
+
+void ClosePlayer(App& app) {
+  const platform::WindowHandle player = FindPlayerWindow(app);
+  if (player == platform::kNoWindow) return;
+  app.windows->SendClose(player);
+  // A player that ignored the request (while playing) is stopped first.
+  const platform::WindowHandle still = FindPlayerWindow(app);
+  if (still == platform::kNoWindow) return;
+  app.windows->SendCommand(still, app.settings.PlayCommand);
+  app.windows->SendClose(still);
+}
+
+void PlayOrStop(App& app) {
+  const platform::WindowHandle player = FindPlayerWindow(app);
+  if (player != platform::kNoWindow) app.windows->SendCommand(player, app.settings.PlayCommand);
+}
+
+void OpenHelp(App& app) {
+  if (!app.helpFile.empty()) OpenDocument(app, app.helpFile);
+}
+
+void CloseHelpBrowser(App& app) {
+  if (!app.shellLaunched || !app.windows) return;
+  const platform::WindowHandle browser =
+      app.windows->FindWindow(app.settings.BrowserClass.View(), app.texts.Text(60016));
+  if (browser == platform::kNoWindow) return;
+  app.windows->SendClose(browser);
+  app.shellLaunched = false;
+}
+
+void CloseOnMainWindowDestroy(App& app) {
+  const platform::WindowHandle player = FindPlayerWindow(app);
+  if (player != platform::kNoWindow) app.windows->SendClose(player);
+  CloseHelpBrowser(app);
+}
+
+}  // namespace korvane::shell

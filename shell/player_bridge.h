@@ -1,0 +1,64 @@
+// The bridge to the media player and the help browser: playing playlists
+// through the document opener, finding the player's window to raise, stop
+// or close it, offering to close other full-screen applications first, and
+// closing the help browser again. Windows are looked up afresh every time;
+// nothing of another program is held between commands. App::windows and
+// App::opener may be null: then no window is ever found and nothing opens.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "catalogue/catalogue.h"
+#include "platform/window_system.h"
+#include "shell/app.h"
+#include "ui/ui.h"
+
+namespace korvane::shell {
+
+// The window of class PlayerClass and title PlayerTitle, or kNoWindow.
+platform::WindowHandle FindPlayerWindow(App& app);
+
+// Opens `path` with the desktop's program for it ("wmplayer.exe": starts
+// the player) and sets ShellLaunched, whether or not that worked; false when
+// nothing could be started.
+bool OpenDocument(App& app, std::u16string_view path);
+
+// Whether CloseOtherApplications would close `window`: visible, enabled,
+// titled, exactly 176 x 180, and not titled (ignoring case, on the first 49
+// characters) as Korvane's own window, "windows media" or "activesync".
+bool IsCloseCandidate(const platform::WindowInfo& window, std::u16string_view ownTitle);
+
+// When CloseOthersFirst is on and candidates exist, asks (60018, Yes/No) and
+// on Yes sends every candidate the close request.
+void CloseOtherApplications(App& app, ui::Ui& ui);
+
+// The playing half of 40057 once the selection file is known to exist, and
+// of 40072: CloseOtherApplications, then OpenDocument on `playlist`; when
+// nothing can open it, an error box says so.
+void PlayPlaylist(App& app, ui::Ui& ui, std::u16string_view playlist);
+
+// 40072: plays the title of `current` alone through "<TempFolder>temp.asx";
+// any other item does nothing.
+void PlayCurrentTitle(App& app, ui::Ui& ui, std::optional<catalogue::ItemData> current);
+
+// 40062: raises the player, or starts it when it is not running.
+void OpenPlayer(App& app);
+// 40066: close; when the player is still there, play/stop and close again.
+void ClosePlayer(App& app);
+// 40092: the player's play/stop command; nothing without a player.
+void PlayOrStop(App& app);
+// 40088: opens HelpFile when there is one.
+void OpenHelp(App& app);
+
+// After ShellLaunched, closes the browser window titled with text 60016 and
+// clears the flag; when there is no such window the flag stays set. (The
+// browser is no window of the Linux window system, so the flag stays set
+// for good once a document was opened, which only means that later looks
+// find nothing.)
+void CloseHelpBrowser(App& app);
+
+// The main window's destruction: closes the player, then the help browser.
+void CloseOnMainWindowDestroy(App& app);
+
+}  // namespace korvane::shell

@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# Installs the build tree under DESTDIR with a prefix of its own, checks
+# that every installed file is there, and runs the installed launcher.
+set -u
+build=$1
+source=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+prefix=/opt/korvane-test
+root=$work/root
+failures=0
+check() {  # check NAME EXPECTED ACTUAL
+  if [ "$2" != "$3" ]; then
+    printf 'FAIL %s\n--- expected\n%s\n--- actual\n%s\n' "$1" "$2" "$3"
+    failures=$((failures + 1))
+  fi
+}
+exists() {  # exists TEST PATH...
+  local test=$1; shift
+  for path in "$@"; do
+    [ "$test" "$root$prefix/$path" ] || { echo "FAIL missing $path"; failures=$((failures + 1)); }
+  done
+}
+# The install folders below the prefix, as the build names them.
+bindir=$3
+datadir=$4
+mandir=$5
+
+DESTDIR=$root cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1
+check "cmake --install exits 0" 0 $?
+
+exists -x "$bindir/korvane" "$bindir/korvane-inspect" "$datadir/korvane/2577/autorun"
+exists -f "$datadir/korvane/2577/Korvane.lnk" "$datadir/applications/korvane.desktop" "$mandir/man1/korvane.1"
+exists -d "$datadir/korvane/skins"
+# Every help page of the source tree is installed.
+if [ -d "$source/help" ]; then
+  while IFS= read -r page; do exists -f "$datadir/korvane/help/$page"; done < <(cd "$source/help" && find . -type f -printf '%P\n')
+fi
+check "the 2577 folder holds the launcher and the shortcut" "Korvane.lnk autorun" \
+  "$(ls "$root$prefix/$datadir/korvane/2577" | tr '\n' ' ' | sed 's/ $//')"
+
+# The shortcut names the program where it runs, without DESTDIR.
+program=$prefix/$bindir/korvane
+check "Korvane.lnk" "${#program}#$program" "$(cat "$root$prefix/$datadir/korvane/2577/Korvane.lnk")"
+grep -q '^Terminal=true$' "$root$prefix/$datadir/applications/korvane.desktop"
+check "the desktop entry runs in a terminal" 0 $?
+
+# The installed launcher as a card holds it: a shortcut to a program of
+# ours, which leaves a mark when it runs.
+card=$work/card/2577
+mkdir -p "$card"
+cp "$root$prefix/$datadir/korvane/2577/autorun" "$card/"
+printf '#!/bin/sh\ntouch "%s/started"\n' "$work" >"$work/program"
+chmod +x "$work/program"
+printf '%s#%s' "$(printf '%s' "$work/program" | wc -m)" "$work/program" >"$card/Korvane.lnk"
+
+check "uninstall prints nothing" "" "$("$card/autorun" uninstall 2>&1)"
+check "uninstall exits 0" 0 $?
+check "Install is refused" "Autorun Error: Commande incorrecte" "$("$card/autorun" Install 2>&1)"
+check "Install exits 0" 0 $?
+check "no command line is refused" "Autorun Error: Commande incorrecte" "$("$card/autorun" 2>&1)"
+"$card/autorun" install </dev/null >/dev/null 2>&1
+check "install exits 0" 0 $?
+# The program runs on after the launcher has ended; give it time to start.
+for _ in $(seq 100); do [ -e "$work/started" ] && break; sleep 0.1; done
+check "install started the shortcut's program" yes "$([ -e "$work/started" ] && echo yes)"
+
+[ "$failures" -eq 0 ] || { cat "$work/install.log"; exit 1; }
+echo "install tree: all checks passed"

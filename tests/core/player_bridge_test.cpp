@@ -1,0 +1,293 @@
+#include "shell/player_bridge.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/app_on_card.h"
+#include "platform/simulated_window_system.h"
+#include "shell/main_window.h"
+#include "shell/startup.h"
+#include "text/unicode.h"
+
+namespace korvane::shell {
+namespace {
+
+using platform::SentMessage;
+using platform::SimulatedWindow;
+using platform::WindowMessage;
+
+constexpr int kW = 176, kH = 180;  // a full-screen window's client area
+
+struct RecordingOpener : platform::DocumentOpener {
+  bool OpenDocument(std::u16string_view path) override {
+    opened.emplace_back(path);
+    return true;
+  }
+  std::vector<std::u16string> opened;
+};
+
+// An application on a card of two albums, with simulated windows and a
+// recording opener in place of the desktop.
+class PlayerBridgeTest : public ::testing::Test {
+ protected:
+  PlayerBridgeTest() {
+    card.Album("a.asx", "Blue", false, {{"Intro", 205}, {"Outro", 60}});
+    card.Album("b.asx", "Mix", false, {{"Alone", 3845}});
+    app().windows = &windows;
+    app().opener = &opener;
+  }
+  App& app() { return *card.app; }
+  platform::WindowHandle AddPlayer(bool closesOnRequest = true) {
+    return windows.Add({u"WMP8.0 for SmartPhone", u"Windows Media", kW, kH, true, true, closesOnRequest});
+  }
+  platform::WindowHandle AddFullScreen(std::u16string title) { return windows.Add({u"App", std::move(title), kW, kH}); }
+  // Plays `file` with a screen whose script answers a question with `key`;
+  // `asked` tells whether the question came.
+  void PlayAnswering(ui::VirtualKey key, const std::u16string& file, bool& asked) {
+    ui::Ui& ui = card.NewScreen();
+    card.Events().Then([&] {
+      asked = true;
+      EXPECT_NE(card.Screen().find("Stop non system applications"), std::string::npos) << card.Screen();
+      EXPECT_NE(card.Screen().find("KORVANE"), std::string::npos) << card.Screen();
+    });
+    card.Events().Press(key);
+    PlayPlaylist(app(), ui, file);
+  }
+
+  testing::AppOnCard card;
+  platform::SimulatedWindowSystem windows;
+  RecordingOpener opener;
+};
+
+TEST(PlayerBridgeCandidateTest, OnlyTitledFullScreenWindowsOfOthersAreClosed) {
+  const std::u16string own = u"Korvane Explorer";
+  const std::u16string k49(49, u'k');
+  struct Case {
+    platform::WindowInfo window;
+    bool candidate;
+  };
+  const Case cases[] = {
+      {{1, u"c", u"Notes", true, true, kW, kH}, true},
+      // hidden, disabled, untitled or not full-screen: never closed
+      {{1, u"c", u"Notes", false, true, kW, kH}, false},
+      {{1, u"c", u"Notes", true, false, kW, kH}, false},
+      {{1, u"c", u"", true, true, kW, kH}, false},
+      {{1, u"c", u"Notes", true, true, kW - 1, kH}, false},
+      {{1, u"c", u"Notes", true, true, kW, kH + 1}, false},
+      {{1, u"c", u"Notes", true, true, kH, kW}, false},
+      // the kept titles in any case, whole titles only
+      {{1, u"c", u"ActiveSync", true, true, kW, kH}, false},
+      {{1, u"c", u"aCTIVEsYNC", true, true, kW, kH}, false},
+      {{1, u"c", u"ActiveSync 2", true, true, kW, kH}, true},
+      {{1, u"c", u"WINDOWS MEDIA", true, true, kW, kH}, false},
+      {{1, u"c", u"Windows Media Player", true, true, kW, kH}, true},
+      {{1, u"c", u"korvane EXPLORER", true, true, kW, kH}, false},
+      {{1, u"c", u"Korvane", true, true, kW, kH}, true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsCloseCandidate(c.window, own), c.candidate) << text::U8(c.window.title);
+  // A title over 49 characters takes part with its first 49 only.
+  EXPECT_FALSE(IsCloseCandidate({1, u"c", std::u16string(49, u'K') + u"tail", true, true, kW, kH}, k49));
+  EXPECT_TRUE(IsCloseCandidate({1, u"c", std::u16string(48, u'K') + u"tail", true, true, kW, kH}, k49));
+}
+
+TEST_F(PlayerBridgeTest, CloseOthersFirstOffExaminesNoWindowAndAsksNothing) {
+  AddFullScreen(u"Notes");
+  bool asked = false;
+  PlayAnswering(ui::vk::SoftLeft, u"/card/x.asx", asked);
+  EXPECT_FALSE(asked);
+  EXPECT_EQ(windows.Enumerations(), 0);
+  EXPECT_TRUE(windows.Messages().empty());
+  EXPECT_EQ(opener.opened, std::vector<std::u16string>{u"/card/x.asx"});
+  EXPECT_TRUE(app().shellLaunched);
+}
+
+TEST_F(PlayerBridgeTest, OnlyThePlayerSyncAndKorvaneOpenAsksNothing) {
+  app().settings.CloseOthersFirst = true;
+  AddPlayer();
+  AddFullScreen(u"ActiveSync");
+  AddFullScreen(u"Korvane Explorer");
+  windows.Add({u"App", u"Small", 100, 100});
+  bool asked = false;
+  PlayAnswering(ui::vk::SoftLeft, u"/card/x.asx", asked);
+  EXPECT_FALSE(asked);
+  EXPECT_TRUE(windows.Messages().empty());
+  EXPECT_EQ(opener.opened.size(), 1u);
+}
+
+TEST_F(PlayerBridgeTest, YesClosesEveryCandidateInOrderAndNoClosesNothing) {
+  app().settings.CloseOthersFirst = true;
+  const auto player = AddPlayer();
+  const auto notes = AddFullScreen(u"Notes");
+  AddFullScreen(u"activesync");
+  const auto wmp = AddFullScreen(u"Windows Media Player");
+  bool asked = false;
+  PlayAnswering(ui::vk::SoftRight, u"/card/x.asx", asked);  // No
+  EXPECT_TRUE(asked);
+  EXPECT_TRUE(windows.Messages().empty());
+  EXPECT_EQ(opener.opened.size(), 1u);  // played all the same
+
+  asked = false;
+  PlayAnswering(ui::vk::SoftLeft, u"/card/x.asx", asked);  // Yes
+  EXPECT_TRUE(asked);
+  const std::vector<SentMessage> closed = {{notes, WindowMessage::Close}, {wmp, WindowMessage::Close}};
+  EXPECT_EQ(windows.Messages(), closed);
+  EXPECT_TRUE(windows.Exists(player));
+  EXPECT_EQ(opener.opened.size(), 2u);
+}
+
+TEST_F(PlayerBridgeTest, ThePlayerIsFoundByItsClassAndTitleBoth) {
+  windows.Add({u"WMP8.0 for SmartPhone", u"Other"});
+  windows.Add({u"Other", u"Windows Media"});
+  EXPECT_EQ(FindPlayerWindow(app()), platform::kNoWindow);
+  const auto player = AddPlayer();
+  EXPECT_EQ(FindPlayerWindow(app()), player);
+  app().windows = nullptr;
+  EXPECT_EQ(FindPlayerWindow(app()), platform::kNoWindow);
+}
+
+TEST_F(PlayerBridgeTest, CloseStopsAndClosesAgainOnlyAPlayerThatStayed) {
+  app().settings.PlayCommand = 123;
+  const auto quits = AddPlayer(true);
+  ClosePlayer(app());
+  EXPECT_EQ(windows.Messages(), (std::vector<SentMessage>{{quits, WindowMessage::Close}}));
+
+  const auto stays = AddPlayer(false);
+  ClosePlayer(app());
+  const std::vector<SentMessage> expected = {{quits, WindowMessage::Close},
+                                             {stays, WindowMessage::Close},
+                                             {stays, WindowMessage::Command, 123},
+                                             {stays, WindowMessage::Close}};
+  EXPECT_EQ(windows.Messages(), expected);
+}
+
+TEST_F(PlayerBridgeTest, PlayStopAndOpenActOnTheRunningPlayer) {
+  app().settings.PlayCommand = 123;
+  const auto player = AddPlayer();
+  PlayOrStop(app());
+  OpenPlayer(app());
+  const std::vector<SentMessage> expected = {{player, WindowMessage::Command, 123}, {player, WindowMessage::Front}};
+  EXPECT_EQ(windows.Messages(), expected);
+  EXPECT_TRUE(opener.opened.empty());
+  EXPECT_FALSE(app().shellLaunched);
+}
+
+TEST_F(PlayerBridgeTest, WithoutAPlayerCloseAndPlayStopDoNothingAndOpenStartsIt) {
+  AddFullScreen(u"Notes");
+  ClosePlayer(app());
+  PlayOrStop(app());
+  EXPECT_TRUE(windows.Messages().empty());
+  EXPECT_TRUE(opener.opened.empty());
+  OpenPlayer(app());
+  EXPECT_EQ(opener.opened, std::vector<std::u16string>{u"wmplayer.exe"});
+  EXPECT_TRUE(app().shellLaunched);
+}
+
+TEST_F(PlayerBridgeTest, HelpOpensTheHelpPageOnlyWhenThereIsOne) {
+  app().helpFile.clear();
+  OpenHelp(app());
+  EXPECT_TRUE(opener.opened.empty());
+  EXPECT_FALSE(app().shellLaunched);
+  app().helpFile = u"/usr/share/korvane/help/en/Korvane Help.htm";
+  OpenHelp(app());
+  EXPECT_EQ(opener.opened, std::vector<std::u16string>{app().helpFile});
+  EXPECT_TRUE(app().shellLaunched);
+}
+
+TEST_F(PlayerBridgeTest, TheHelpBrowserTitledKorvaneHelpIsClosedAndOthersStay) {
+  struct Case {
+    std::int32_t language;
+    std::u16string title;
+  };
+  for (const Case& c : {Case{EnglishOffset, u"Korvane Help"}, Case{FrenchOffset, u"Aide Korvane"}}) {
+    platform::SimulatedWindowSystem browsers;
+    app().windows = &browsers;
+    card.SetLanguage(c.language);
+    browsers.Add({u"IExplore", u"News"});
+    app().shellLaunched = false;
+    const auto help = browsers.Add({u"IExplore", c.title});
+    CloseHelpBrowser(app());  // nothing was opened: nothing is looked for
+    EXPECT_TRUE(browsers.Messages().empty());
+    app().shellLaunched = true;
+    CloseHelpBrowser(app());
+    EXPECT_EQ(browsers.Messages(), (std::vector<SentMessage>{{help, WindowMessage::Close}}));
+    EXPECT_FALSE(app().shellLaunched);
+    app().shellLaunched = true;
+    CloseHelpBrowser(app());  // gone now: the flag stays
+    EXPECT_TRUE(app().shellLaunched);
+    EXPECT_EQ(browsers.Messages().size(), 1u);
+  }
+}
+
+TEST_F(PlayerBridgeTest, DestroyClosesThePlayerThenTheHelpBrowser) {
+  const auto help = windows.Add({u"IExplore", u"Korvane Help"});
+  const auto player = AddPlayer();
+  app().shellLaunched = true;
+  CloseOnMainWindowDestroy(app());
+  const std::vector<SentMessage> expected = {{player, WindowMessage::Close}, {help, WindowMessage::Close}};
+  EXPECT_EQ(windows.Messages(), expected);
+}
+
+TEST_F(PlayerBridgeTest, PlayTitleWritesTempAsxInTheTempFolderAndOpensIt) {
+  card.Load();
+  ui::Ui& ui = card.NewScreen();
+  const std::u16string temp = app().tempFolder + u"temp.asx";
+  PlayCurrentTitle(app(), ui, catalogue::MakeItemData(0, catalogue::ItemKind::Album));
+  PlayCurrentTitle(app(), ui, std::nullopt);
+  EXPECT_TRUE(opener.opened.empty());
+  const int row = 1;
+  PlayCurrentTitle(app(), ui, catalogue::MakeItemData(row, catalogue::ItemKind::Title));
+  EXPECT_EQ(opener.opened, std::vector<std::u16string>{temp});
+  const std::string written = testing::ReadFile(text::Utf16ToFileName(temp));
+  EXPECT_NE(written.find(text::U8(app().catalogue->Tracks[static_cast<std::size_t>(row)].Title.View())),
+            std::string::npos)
+      << written;
+}
+
+// Through the main window, with the keys a user presses.
+TEST_F(PlayerBridgeTest, PoundPlaysExactlyTheSavedSelectionFile) {
+  ui::Ui& ui = card.NewScreen();
+  card.Events().Press(ui::vk::Down).Press(ui::DigitKey(2));  // tick "Blue"
+  card.Events().Press(ui::vk::Pound).Then([&] {
+    const auto saved = card.card / "MySelection.asx";
+    EXPECT_TRUE(std::filesystem::exists(saved));
+    EXPECT_EQ(opener.opened, std::vector<std::u16string>{text::U16(saved.string())});
+  });
+  card.Events().Press(ui::DigitKey(5));
+  EXPECT_EQ(RunMainWindow(app(), ui), kExitNormal);
+}
+
+TEST_F(PlayerBridgeTest, PoundWithoutMySelectionTellsNoSelectionAndOpensNothing) {
+  ui::Ui& ui = card.NewScreen();
+  card.Events().Press(ui::vk::Pound).Then([&] {
+    EXPECT_NE(card.Screen().find("No selection"), std::string::npos) << card.Screen();
+  });
+  card.Events().Press(ui::vk::Back).Press(ui::DigitKey(5));
+  RunMainWindow(app(), ui);
+  EXPECT_TRUE(opener.opened.empty());
+}
+
+TEST_F(PlayerBridgeTest, RecordKeyPlaysTheCurrentTitleOnReleaseOnly) {
+  ui::Ui& ui = card.NewScreen();
+  card.Events().Down(ui::vk::Record).Then([&] { EXPECT_TRUE(opener.opened.empty()); });  // on an album
+  card.Events().Up(ui::vk::Record).Then([&] { EXPECT_TRUE(opener.opened.empty()); });
+  card.Events().Press(ui::vk::Action).Press(ui::vk::Down);  // open "Blue", caret on "Intro"
+  card.Events().Down(ui::vk::Record).Then([&] { EXPECT_TRUE(opener.opened.empty()); });
+  card.Events().Up(ui::vk::Record).Then([&] {
+    EXPECT_EQ(opener.opened, std::vector<std::u16string>{app().tempFolder + u"temp.asx"});
+  });
+  card.Events().Press(ui::DigitKey(5));
+  RunMainWindow(app(), ui);
+}
+
+TEST_F(PlayerBridgeTest, QuittingClosesThePlayer) {
+  const auto player = AddPlayer();
+  ui::Ui& ui = card.NewScreen();
+  card.Events().Press(ui::DigitKey(5));
+  RunMainWindow(app(), ui);
+  EXPECT_EQ(windows.Messages(), (std::vector<SentMessage>{{player, WindowMessage::Close}}));
+}
+
+}  // namespace
+}  // namespace korvane::shell
