@@ -86,17 +86,7 @@ for path in files:
 print(len(files), titled, int((time.perf_counter() - loop) * 1e6))
 '
 
-# best_of COMMAND...: the shortest of `runs` wall times, in microseconds.
-best_of() {
-  local best=0 start elapsed
-  for _ in $(seq "$runs"); do
-    start=${EPOCHREALTIME/./}
-    "$@" >/dev/null
-    elapsed=$((${EPOCHREALTIME/./} - start))
-    if ((best == 0 || elapsed < best)); then best=$elapsed; fi
-  done
-  echo "$best"
-}
+source "$(dirname "$0")/timing.sh"
 
 # best_loop: the shortest loop time the mutagen program reports itself.
 best_loop() {
@@ -139,9 +129,9 @@ print("CBR %d/%d, VBR %d/%d" % (agree["CBR"], int(sys.argv[1]) // 2, agree["VBR"
 fast_agree=$(agreement fast)
 precise_agree=$(agreement precise)
 
-fast=$(best_of "$inspect" generate "$card" Album Bench)
-precise=$(best_of "$inspect" generate "$card" Album Bench --precise)
-mutagen=$(best_of "$python" -c "$mutagen_loop" "$album")
+fast=$(best_of "$runs" "$inspect" generate "$card" Album Bench)
+precise=$(best_of "$runs" "$inspect" generate "$card" Album Bench --precise)
+mutagen=$(best_of "$runs" "$python" -c "$mutagen_loop" "$album")
 loop=$(best_loop)
 
 awk -v n="$files" -v size="$(du -sb "$album" | cut -f1)" -v f="$fast" -v p="$precise" -v m="$mutagen" -v l="$loop" \

@@ -62,17 +62,7 @@ PY
   touch "$cache/complete"
 }
 
-# best_of COMMAND...: the shortest of $runs wall times, in microseconds.
-best_of() {
-  local best=0 start elapsed
-  for ((i = 0; i < runs; ++i)); do
-    start=${EPOCHREALTIME/./}
-    "$@" >/dev/null
-    elapsed=$((${EPOCHREALTIME/./} - start))
-    if ((best == 0 || elapsed < best)); then best=$elapsed; fi
-  done
-  echo "$best"
-}
+source "$(dirname "$0")/timing.sh"
 
 # max_rss_kb COMMAND...: the largest resident set of the command, in KiB.
 max_rss_kb() {
@@ -102,8 +92,8 @@ if [ "$albums" != 30 ] || [ "$titles" != 500 ] || [ "$estimates" != 250 ] || [ "
   exit 1
 fi
 
-korvane=$(best_of "$inspect" catalogue "$card")
-floor=$(best_of peer)
+korvane=$(best_of "$runs" "$inspect" catalogue "$card")
+floor=$(best_of "$runs" peer)
 korvane_rss=$(max_rss_kb "$inspect" catalogue "$card")
 cat_rss=$(max_rss_kb cat "${playlists[@]}")
 awk -v k="$korvane" -v p="$floor" -v runs="$runs" -v kr="$korvane_rss" -v cr="$cat_rss" 'BEGIN {
