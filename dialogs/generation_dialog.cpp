@@ -115,22 +115,6 @@ void GenerationDialog::OnHotKey(const ui::KeyEvent& key) {
   if (key.key == ui::vk::Back && key.up) SendBackToFocus();
 }
 
-void GenerationDialog::Layout(const ui::Rect& client) {
-  // The dialog fills the screen: its width in dialog units is spread over
-  // the whole client width (so both languages' labels fit whole on a narrow
-  // terminal); rows keep the toolkit's mapping. Left edges round up, right
-  // edges down, so a control inset in the result area stays off its frame.
-  const int units = std::max(Template().width, 1);
-  for (const auto& t : Template().controls) {
-    const int left = client.x + (t.x * client.width + units - 1) / units;
-    const int right = client.x + std::min(t.x + t.width, units) * client.width / units;
-    ui::Rect r{left, client.y + ui::UnitsToRows(t.y), std::max(1, right - left),
-               std::max(1, ui::UnitsToRows(t.height))};
-    r.height = std::max(0, std::min(r.height, client.y + client.height - r.y));
-    Item(t.id)->SetBounds(r);
-  }
-}
-
 std::u16string GenerationDialog::DefaultTitle() const {
   const auto& sources = *ItemAs<ui::ListBox>(kSources);
   const int entry = sources.CurSel();

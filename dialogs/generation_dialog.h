@@ -25,7 +25,6 @@ class GenerationDialog : public ui::Dialog {
   void OnCommand(std::uint32_t command) override;
   void OnSelectionChange(int controlId) override;
   void OnHotKey(const ui::KeyEvent& key) override;
-  void Layout(const ui::Rect& client) override;
 
  private:
   class Progress;

@@ -160,14 +160,6 @@ void RandomSelectionDialog::Layout(const ui::Rect& client) {
   KeepTwoDigits(*Item(kHours));
   KeepTwoDigits(*Item(kMinutes));
   ui::Dialog::Layout(client);
-  // Both lists span the dialog's width; given all of it, the arrows leave
-  // room for the longest mode text.
-  for (int id : {kAlbums, kMode}) {
-    ui::Control& list = *Item(id);
-    ui::Rect r = list.Bounds();
-    r.width = client.x + client.width - r.x;
-    list.SetBounds(r);
-  }
 }
 
 }  // namespace korvane::dialogs

@@ -94,7 +94,7 @@ class AlbumNameDialogTest : public ::testing::Test {
 // The screen of a fresh dialog: title, label, the name box with the caret,
 // the hidden file path left out, and the soft keys.
 std::string FirstScreen(const std::string& title, const std::string& label, const std::string& keys) {
-  return " " + title + "\n" + label + "\nRock_\n" + std::string(16, '\n') + keys;
+  return " " + title + "\n " + label + "\nRock_\n" + std::string(16, '\n') + keys;
 }
 
 TEST_F(AlbumNameDialogTest, FirstScreenInFrench) {

@@ -115,10 +115,10 @@ std::string WithBar(std::vector<std::string> rows, const std::string& bar) {
 
 TEST_F(OptionsDialogTest, FirstScreenInEnglish) {
   events.Then([&] {
-    EXPECT_EQ(Screen(), WithBar({" Options", "Select your language :", "‹ English / Anglais          ›",
-                                 "[ ] Random order for selection", "", "[ ] Stop non system", "    applications before",
-                                 "    starting Window Media", "    Player",
-                                 "Choose your WMP Skin :", "‹                           ›"},
+    EXPECT_EQ(Screen(), WithBar({" Options", "Select your language :", "‹ English / Anglais                    ›",
+                                 "[ ] Random order for selection [7]", "", "[ ] Stop non system applications before",
+                                 "    starting Window Media Player", "", "", "Choose your WMP Skin :",
+                                 " ‹                                    ›"},
                                 " Save                            Cancel"));
   });
   CancelByHandOver();
@@ -131,10 +131,11 @@ TEST_F(OptionsDialogTest, FirstScreenInFrenchWithTheFlagsTicked) {
   app->settings.RandomOrder = true;
   app->settings.CloseOthersFirst = true;
   events.Then([&] {
-    EXPECT_EQ(Screen(), WithBar({" Options", "Séléctionner votre langue :", "‹ Français / French          ›",
-                                 "[x] Sélection dans Ordre Aléat", "", "[x] Arrêter les applications",
-                                 "    non système avant le", "    lancement de Windows Media", "    Player",
-                                 "Choisissez votre skin WMP :", "‹                           ›"},
+    EXPECT_EQ(Screen(), WithBar({" Options", "Séléctionner votre langue :", "‹ Français / French                    ›",
+                                 "[x] Sélection dans Ordre Aléatiore [7]", "",
+                                 "[x] Arrêter les applications non système",
+                                 "    avant le lancement de Windows Media", "    Player", "",
+                                 "Choisissez votre skin WMP :", " ‹                                    ›"},
                                 " Enregister                     Annuler"));
   });
   CancelByHandOver();
@@ -145,7 +146,7 @@ TEST_F(OptionsDialogTest, FirstScreenInFrenchWithTheFlagsTicked) {
 TEST_F(OptionsDialogTest, FirstRunShowsOnlyTheLanguageAndWritesItEvenUnchanged) {
   app->settings.FirstRun = true;
   events.Then([&] {
-    EXPECT_EQ(Screen(), WithBar({" Options", "Select your language :", "‹ English / Anglais          ›"}, " Close"));
+    EXPECT_EQ(Screen(), WithBar({" Options", "Select your language :", "‹ English / Anglais                    ›"}, " Close"));
   });
   events.Press(SoftLeft).Then([&] {
     EXPECT_NE(Screen().find("Select your language :"), std::string::npos) << Screen();
