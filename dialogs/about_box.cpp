@@ -72,11 +72,9 @@ void AboutBox::Layout(const ui::Rect& client) {
   client_ = client;
   maxScroll_ = std::max(0, ui::UnitsToRows(Template().height) - client.height);
   scroll_ = std::min(scroll_, maxScroll_);
-  // Every control keeps its whole size; Draw cuts what lies off the screen.
-  for (const auto& t : Template().controls) {
-    Item(t.id)->SetBounds({client.x + ui::UnitsToColumns(t.x), client.y + ui::UnitsToRows(t.y) - scroll_,
-                           std::max(1, ui::UnitsToColumns(t.width)), std::max(1, ui::UnitsToRows(t.height))});
-  }
+  // Laid out over the template's whole height, moved up by the scroll; Draw
+  // cuts what lies off the screen.
+  ui::Dialog::Layout({client.x, client.y - scroll_, client.width, std::max(client.height + maxScroll_, 1)});
 }
 
 void AboutBox::Draw(ui::Surface& surface) const {

@@ -38,8 +38,7 @@ struct DialogTemplate {
   std::span<const ControlTemplate> controls;
 };
 
-// Dialog units to character cells.
-inline constexpr int UnitsToColumns(int x) { return x / 4; }
+// Dialog units to character rows (columns follow the screen's width).
 inline constexpr int UnitsToRows(int y) { return y / 8; }
 
 }  // namespace korvane::ui

@@ -26,11 +26,11 @@ TEST_F(AboutBoxTest, FirstScreenInBothLanguages) {
     std::vector<std::string> rows;  // 0 to 5, then 18 and the soft key
   } cases[] = {
       {shell::FrenchOffset,
-       {" A Propos", "   KORVANE EXPLORER", "   Version 1.0 Fr", "", "  Logiciel de gestion d'albums",
-        "  CD sur SD Card incluant :", "Korvane Explorer pour terminal         ↓", " Fermer"}},
+       {" A Propos", "    KORVANE EXPLORER", "    Version 1.0 Fr", "", "  Logiciel de gestion d'albums",
+        "  CD sur SD Card incluant :", "Korvane Explorer pour terminal Linux.  ↓", " Fermer"}},
       {shell::EnglishOffset,
-       {" About", "   KORVANE EXPLORER", "   Version 1.0 En", "", "Manages CD albums on SD Card",
-        "including :", "Korvane Explorer for the Linux         ↓", " Close"}},
+       {" About", "    KORVANE EXPLORER", "    Version 1.0 En", "", "Manages CD albums on SD Card",
+        "including :", "Korvane Explorer for the Linux terminal↓", " Close"}},
   };
   for (const auto& c : cases) {
     SetLanguage(c.offset);
@@ -50,12 +50,12 @@ TEST_F(AboutBoxTest, UpAndDownScrollTheTallTemplateWithinItsEnds) {
     for (int i = 0; i < 6; ++i) Events().Press(ui::vk::Down);  // four rows overflow
     Events().Then([&] {
       EXPECT_EQ(Row(1), "including :                            ↑");
-      EXPECT_EQ(Row(14), "Korvane Explorer for the Linux");
-      EXPECT_EQ(Row(15), " terminal.");
+      EXPECT_EQ(Row(14), "Korvane Explorer for the Linux terminal.");  // now wide enough for one row
+      EXPECT_EQ(Row(15), "");
       EXPECT_EQ(Row(18), "");
     });
     for (int i = 0; i < 6; ++i) Events().Press(ui::vk::Up);
-    Events().Then([&] { EXPECT_EQ(Row(1), "   KORVANE EXPLORER"); });
+    Events().Then([&] { EXPECT_EQ(Row(1), "    KORVANE EXPLORER"); });
   });
 }
 
