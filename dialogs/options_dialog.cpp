@@ -21,6 +21,7 @@ constexpr int kLanguageList = 40202;
 constexpr int kRandomOrderBox = 1053;
 constexpr int kCloseOthersBox = 1054;
 constexpr int kSkinLabel = 1055;
+constexpr int kPlayerHint = 1057;  // where the media player is named
 constexpr int kSkinList = 40207;
 constexpr int kAutoPlayBox = 1052;  // never shown, never read
 constexpr int kSkinsParent = 1056;  // carries the folder of "skins" to the confirmation
@@ -72,8 +73,9 @@ bool OptionsDialog::OnInit() {
   app_.activeDialog = this;
 
   SetTitle(std::u16string(texts.Text(60011)));
-  const std::array<std::pair<int, std::uint32_t>, 5> labels = {{{kLanguageLabel, 60009},
+  const std::array<std::pair<int, std::uint32_t>, 6> labels = {{{kLanguageLabel, 60009},
                                                                 {kSkinLabel, 60019},
+                                                                {kPlayerHint, 60020},
                                                                 {kCloseOthersBox, 60017},
                                                                 {kAutoPlayBox, 60010},
                                                                 {kRandomOrderBox, 60014}}};
@@ -89,7 +91,8 @@ bool OptionsDialog::OnInit() {
   languages.SetCurSel(texts.LanguageOffset != 0 ? 1 : 0);
 
   if (firstRun)
-    for (int id : {kRandomOrderBox, kAutoPlayBox, kCloseOthersBox, kSkinList, kSkinLabel}) Item(id)->Show(false);
+    for (int id : {kRandomOrderBox, kAutoPlayBox, kCloseOthersBox, kSkinList, kSkinLabel, kPlayerHint})
+      Item(id)->Show(false);
   SetFocus(&languages);
   OverrideKey(ui::vk::Back);
   return true;

@@ -148,6 +148,8 @@ constexpr StringEntry Strings[] = {
     {60017, u"Arrêter les applications non système avant le lancement de Windows Media Player"},
     {60018, u"Arrêter les applications non système avant le lancement de Windows Media Player ?"},
     {60019, u"Choisissez votre skin WMP :"},
+    // Linux only: where the media player is named.
+    {60020, u"Lecteur : voir CWMP/TWMP dans l'aide"},
     // The same, English.
     {60503, u"Error"},
     {60504, u"Enter the album name"},
@@ -169,6 +171,7 @@ constexpr StringEntry Strings[] = {
     {60517, u"Stop non system applications before starting Window Media Player"},
     {60518, u"Stop non system applications before starting Window Media Player ?"},
     {60519, u"Choose your WMP Skin :"},
+    {60520, u"Player: see CWMP/TWMP in Help"},
 };
 
 constexpr bool ByNumber(const StringEntry& a, const StringEntry& b) { return a.number < b.number; }

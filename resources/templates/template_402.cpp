@@ -10,7 +10,7 @@ using ui::Align;
 using ui::ControlKind;
 namespace style = ui::style;
 
-constexpr std::array<ui::ControlTemplate, 10> kControls = {{
+constexpr std::array<ui::ControlTemplate, 11> kControls = {{
     {1051, ControlKind::Static, 0, 0, 120, 8},
     {40202, ControlKind::ListBox, 0, 11, 120, 9, {}, Align::Left, style::Notify},
     {40203, ControlKind::UpDown, 4, 2, 6, 6},
@@ -21,6 +21,8 @@ constexpr std::array<ui::ControlTemplate, 10> kControls = {{
     {40208, ControlKind::UpDown, 13, 66, 6, 6},
     {1052, ControlKind::CheckBox, 0, 92, 120, 8, {}, Align::Left, style::Hidden | style::Disabled},
     {1056, ControlKind::Static, 94, 92, 26, 8, {}, Align::Left, style::Hidden},
+    // On Linux the media player is named in the settings file; this says where.
+    {1057, ControlKind::Static, 0, 100, 120, 16, {}, Align::Left},
 }};
 
 }  // namespace

@@ -118,7 +118,7 @@ TEST_F(OptionsDialogTest, FirstScreenInEnglish) {
     EXPECT_EQ(Screen(), WithBar({" Options", "Select your language :", "‹ English / Anglais                    ›",
                                  "[ ] Random order for selection [7]", "", "[ ] Stop non system applications before",
                                  "    starting Window Media Player", "", "", "Choose your WMP Skin :",
-                                 " ‹                                    ›"},
+                                 " ‹                                    ›", "", "", "Player: see CWMP/TWMP in Help"},
                                 " Save                            Cancel"));
   });
   CancelByHandOver();
@@ -135,7 +135,8 @@ TEST_F(OptionsDialogTest, FirstScreenInFrenchWithTheFlagsTicked) {
                                  "[x] Sélection dans Ordre Aléatiore [7]", "",
                                  "[x] Arrêter les applications non système",
                                  "    avant le lancement de Windows Media", "    Player", "",
-                                 "Choisissez votre skin WMP :", " ‹                                    ›"},
+                                 "Choisissez votre skin WMP :", " ‹                                    ›", "", "",
+                                 "Lecteur : voir CWMP/TWMP dans l'aide"},
                                 " Enregister                     Annuler"));
   });
   CancelByHandOver();
