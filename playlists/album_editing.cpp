@@ -86,8 +86,7 @@ bool WriteSingleTitlePlaylist(const catalogue::Catalogue& catalogue, shell::Text
                               std::u16string_view path) {
   catalogue::PlaylistWriter writer(catalogue);
   if (!writer.CreatePlaylist(path)) return false;
-  const char16_t* name = texts.LoadText(40039);
-  writer.WriteHeader(name ? std::u16string_view(name) : std::u16string_view(), true, -1);
+  writer.WriteHeader(texts.Text(40039), true, -1);
   writer.WriteTrackEntry(titleRow);
   writer.WriteFooter();
   writer.ClosePlaylist();

@@ -66,10 +66,7 @@ MenuItem MainMenu(bool french) {
   });
 }
 
-std::u16string Caption(shell::Texts& texts, std::uint32_t id) {
-  const char16_t* text = texts.LoadShortText(id);
-  return text ? std::u16string(text) : std::u16string();
-}
+std::u16string Caption(shell::Texts& texts, std::uint32_t id) { return std::u16string(texts.ShortText(id)); }
 
 // A bar of two plain buttons (or one, when `right` is 0).
 ui::SoftKeyBar Buttons(shell::Texts& texts, std::uint32_t left, std::uint32_t leftCaption, std::uint32_t right,

@@ -17,8 +17,8 @@ void App::Start() {
   settings::ReadSettings(settings, storageRoot, registry, settings::FindStoragePlaces(env, cards));
   texts.LanguageOffset = settings.LanguageOffset;
   tempFolder = text::FileNameToUtf16(platform::PrivateTempFolder(env));
-  const char16_t* page = texts.LoadShortText(60016);
-  if (page) {
+  const std::u16string_view page = texts.ShortText(60016);
+  if (!page.empty()) {
     const std::string relative = std::string(settings.LanguageOffset != 0 ? "help/en/" : "help/fr/") +
                                  text::Utf16ToFileName(page) + ".htm";
     helpFile = text::FileNameToUtf16(platform::FindProgramFile(relative));

@@ -42,10 +42,7 @@ const std::array kTracks = {
     DemoTrack{u"", u"Voice Memo.mp3", u"Voice Memo", u"Zoë Quintana", 12, Mp3Format{kMpeg2, 64, 22050, kMono}},
 };
 
-std::u16string Text(shell::Texts& texts, std::uint32_t id) {
-  const char16_t* text = texts.LoadText(id);
-  return text ? text : u"";
-}
+std::u16string Text(shell::Texts& texts, std::uint32_t id) { return std::u16string(texts.Text(id)); }
 
 }  // namespace
 

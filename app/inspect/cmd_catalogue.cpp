@@ -175,11 +175,12 @@ int RunCatalogue(const Args& args) {
 
   shell::Texts texts;
   texts.LanguageOffset = language->offset;
-  const char16_t* mySelection = texts.LoadText(40035);
+  // A copy: the lookup's buffer is the next lookup's too.
+  const std::u16string mySelection(texts.Text(40035));
   audio::Mp3Reader mp3(texts);
   audio::Mp3DurationEstimator estimator(mp3);
   auto cat = std::make_unique<Catalogue>();
-  const catalogue::LoadContext context{*cat, estimator, mySelection ? mySelection : u""};
+  const catalogue::LoadContext context{*cat, estimator, mySelection};
   ui::TreeView tree(1011);
   catalogue::CatalogueTree view(*cat, tree);
   view.InitCatalogueTree();

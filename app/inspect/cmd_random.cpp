@@ -136,11 +136,12 @@ int RunRandom(const Args& args) {
 
   shell::Texts texts;
   texts.LanguageOffset = language->offset;
-  const char16_t* mySelection = texts.LoadText(40035);
+  // A copy: the lookup's buffer is the next lookup's too.
+  const std::u16string mySelection(texts.Text(40035));
   audio::Mp3Reader mp3(texts);
   audio::Mp3DurationEstimator estimator(mp3);
   auto cat = std::make_unique<Catalogue>();
-  catalogue::ScanStorageRoot({*cat, estimator, mySelection ? mySelection : u""}, *root);
+  catalogue::ScanStorageRoot({*cat, estimator, mySelection}, *root);
 
   int selector = playlists::AllAlbums;
   if (album) {
