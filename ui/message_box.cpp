@@ -24,7 +24,7 @@ std::u16string_view IconMark(MessageIcon icon) {
 
 MessageBoxDialog::MessageBoxDialog(Ui& ui, std::u16string_view text, std::u16string_view caption, MessageIcon icon,
                                    MessageButtons buttons, const MessageBoxCaptions& captions)
-    : Dialog(ui, kNoControls), text_(IconMark(icon)), caption_(caption), icon_(icon), buttons_(buttons) {
+    : Dialog(ui, kNoControls), text_(IconMark(icon)), caption_(caption), buttons_(buttons) {
   text_ += text;
   SoftKeyBar bar;
   if (buttons == MessageButtons::YesNo) {

@@ -28,7 +28,6 @@ class MessageBoxDialog : public Dialog {
  private:
   std::u16string text_;
   std::u16string caption_;
-  MessageIcon icon_;
   MessageButtons buttons_;
 };
 

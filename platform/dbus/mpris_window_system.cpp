@@ -39,7 +39,7 @@ struct SlotDeleter {
 using Slot = std::unique_ptr<sd_bus_slot, SlotDeleter>;
 
 struct Error {
-  sd_bus_error value = SD_BUS_ERROR_NULL;
+  sd_bus_error value{};  // SD_BUS_ERROR_NULL, without its C compound literal
   Error() = default;
   Error(const Error&) = delete;
   Error& operator=(const Error&) = delete;

@@ -79,7 +79,7 @@ bool NameHasOwner(const char* name) {
   sd_bus* bus = nullptr;
   if (sd_bus_open_user(&bus) < 0) return false;
   sd_bus_set_method_call_timeout(bus, 1'000'000);
-  sd_bus_error error = SD_BUS_ERROR_NULL;
+  sd_bus_error error{};  // SD_BUS_ERROR_NULL
   sd_bus_message* reply = nullptr;
   int owned = 0;
   if (sd_bus_call_method(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "NameHasOwner",
