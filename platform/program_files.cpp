@@ -19,7 +19,9 @@ std::string ProgramFolder() {
 std::string_view InstalledDataFolder() { return KORVANE_DATADIR; }
 
 std::string FindProgramFile(std::string_view relative) {
-  for (const std::string& folder : {ProgramFolder(), std::string(InstalledDataFolder())}) {
+  const std::string programFolder = ProgramFolder();
+  const std::string relocatedData = programFolder.empty() ? std::string() : programFolder + "/" + KORVANE_DATADIR_FROM_BIN;
+  for (const std::string& folder : {programFolder, relocatedData, std::string(InstalledDataFolder())}) {
     if (folder.empty()) continue;
     std::string candidate = folder + "/";
     candidate += relative;

@@ -1,5 +1,6 @@
 // Files that come with the program (help pages, skins, the autorun folder):
-// looked up beside the program first, then in the installed data folder.
+// looked up beside the program first, then in the data folder of the tree
+// the program was installed in, then in the data folder of the build's prefix.
 #pragma once
 
 #include <string>
@@ -14,8 +15,9 @@ std::string ProgramFolder();
 // The installed data folder (…/share/korvane).
 std::string_view InstalledDataFolder();
 
-// The first of "<program folder>/<relative>" and "<data folder>/<relative>"
-// that exists, or empty.
+// The first of "<program folder>/<relative>", "<program folder>/../share/
+// korvane/<relative>" (as installed) and "<data folder>/<relative>" that
+// exists, or empty.
 std::string FindProgramFile(std::string_view relative);
 
 }  // namespace korvane::platform
