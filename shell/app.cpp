@@ -1,5 +1,6 @@
 #include "shell/app.h"
 
+#include "platform/leftover_files.h"
 #include "platform/program_files.h"
 #include "text/unicode.h"
 
@@ -23,6 +24,13 @@ void App::Start() {
                                  text::Utf16ToFileName(page) + ".htm";
     helpFile = text::FileNameToUtf16(platform::FindProgramFile(relative));
   }
+}
+
+void App::ClearLeftovers() {
+  platform::RemoveLeftoverTempFiles(text::Utf16ToFileName(storageRoot.View()));
+  platform::RemoveLeftoverTempFiles(
+      settings::RegistryFilesIn(platform::ConfigHome(env)).currentUser.parent_path().string());
+  platform::RemoveLeftoverRenameCopies(text::Utf16ToFileName(tempFolder));
 }
 
 void App::LocateStorageRoot() {

@@ -56,6 +56,11 @@ struct App {
   // Reads the settings (which locates the storage root), and finds the
   // temporary folder and the help page.
   void Start();
+  // Removes what a killed run left behind beside the albums and the
+  // settings, and the rename copies in the temporary folder. Call it after
+  // Start, and only while the single-instance lock is held: another
+  // Korvane's write in progress would look the same.
+  void ClearLeftovers();
   // Locates the storage root again (the Refresh command).
   void LocateStorageRoot();
 };

@@ -16,16 +16,29 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: korvane [--help | --version]\n"
+    "usage: korvane [-h | --help | --version]\n"
     "\n"
-    "Korvane Explorer, the music-album manager of your storage card. It shows\n"
-    "every album playlist at the card's root in one tree. Keys: the arrows,\n"
-    "Enter, F1/F2 for the two soft-key menus, Esc or Backspace as Back, and\n"
-    "the keypad keys shown in the menus (2 or * ticks, 5 quits).\n"
+    "Korvane Explorer, the music-album manager of a storage card, in the\n"
+    "terminal. Every album is an ASX playlist at the card's root; Korvane shows\n"
+    "them all in one tree and hands playlists to your media player.\n"
+    "\n"
+    "  -h, --help   print this text and exit\n"
+    "  --version    print the version and exit\n"
+    "Neither touches a running Korvane. Any other argument is ignored.\n"
+    "\n"
+    "Keys: arrows move (right opens, left closes), Enter opens or closes the\n"
+    "item under the caret, F1 and F2 open the Action and Menu soft-key menus,\n"
+    "Esc or Backspace is Back. In the tree: 2 or * (F8) ticks, # (F9) plays the\n"
+    "selection, 0 memorizes it as \"My Selection\", 9 draws a random selection,\n"
+    "7 turns shuffled saving on or off, 1 and 3 open and close the media\n"
+    "player, F10 plays the title under the caret, 5 quits.\n"
     "\n"
     "The card is the first folder of KORVANE_CARDS (colon-separated), else the\n"
-    "first removable volume under /media or /run/media, else your music folder.\n"
-    "Any other argument is ignored.\n";
+    "first removable volume mounted under /media or /run/media, else your music\n"
+    "folder. Settings: $XDG_CONFIG_HOME/korvane/registry.reg (~/.config by\n"
+    "default). One Korvane runs per user: a second start brings the running one\n"
+    "forward and exits. Exit status: 1 after a normal end or a hand-over, 0\n"
+    "without a terminal to draw in. See korvane(1).\n";
 
 }  // namespace
 
@@ -53,6 +66,7 @@ int main(int argc, char** argv) {
   app.windows = windows.get();
   app.opener = &opener;
   app.Start();
+  app.ClearLeftovers();
   tui::Terminal terminal(instance.HandOverFd(), [&instance] { return instance.TakeHandOver(); });
   // No terminal to draw in: the main window cannot be created.
   if (!terminal.Ready()) return shell::kExitNoWindow;

@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "core/fault_card.h"
+#include "platform/leftover_files.h"
+
+namespace korvane::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::set<std::string> Names(const fs::path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+  return names;
+}
+
+TEST(LeftoverTempFiles, OnlyUnfinishedReplacementsGoAndLinksAreNeverFollowed) {
+  TempDir dir;
+  const fs::path card = dir / "card";
+  fs::create_directories(card / ".korvane-tmp-folder");
+  WriteFile(dir / "outside.asx", "kept");
+  WriteFile(card / ".korvane-tmp-a1B2c3", "half a playlist");
+  WriteFile(card / "Rock.asx", "an album");
+  WriteFile(card / "Rock.tmp", "not ours beside the albums");
+  WriteFile(card / ".korvane-tmp", "no random part: still the prefix");
+  WriteFile(card / ".KORVANE-TMP-x", "another spelling");
+  fs::create_symlink(dir / "outside.asx", card / ".korvane-tmp-link");
+
+  EXPECT_EQ(platform::RemoveLeftoverTempFiles(card.string()), 2);
+  EXPECT_EQ(Names(card),
+            (std::set<std::string>{".KORVANE-TMP-x", ".korvane-tmp", ".korvane-tmp-folder", "Rock.asx", "Rock.tmp"}));
+  EXPECT_EQ(ReadFile(dir / "outside.asx"), "kept");
+  EXPECT_EQ(platform::RemoveLeftoverTempFiles((dir / "missing").string()), 0);
+  EXPECT_EQ(platform::RemoveLeftoverTempFiles(""), 0);
+}
+
+TEST(LeftoverTempFiles, TheNextStartClearsTheCardTheSettingsAndTheRenameCopies) {
+  FaultCard card;
+  const FileTree before = card.Files();
+  const fs::path temp = text::Utf16ToFileName(card.app->tempFolder);
+  const fs::path places[] = {card.card, card.dir / "config" / "korvane", temp};
+  for (const auto& place : places) WriteFile(place / ".korvane-tmp-Zz9Zz9", "left by a killed run");
+  WriteFile(temp / "Pop.tmp", "a rename copy");
+  WriteFile(card.card / "Jazz" / ".korvane-tmp-Zz9Zz9", "not where Korvane writes");
+
+  card.app->ClearLeftovers();
+  int leftovers = 0;
+  EXPECT_EQ(Differences(card.Files(&leftovers), before), "");
+  EXPECT_EQ(leftovers, 1);
+  EXPECT_TRUE(fs::exists(card.card / "Jazz" / ".korvane-tmp-Zz9Zz9"));
+}
+
+}  // namespace
+}  // namespace korvane::testing
