@@ -29,23 +29,7 @@ constexpr std::uint32_t kCancelKey = 50002;
 constexpr std::size_t kTextRoom = 259;    // what is read back from a box
 constexpr std::size_t kCaptionTail = 20;  // the clash question shows the path's end
 
-// Refusing a name that would put the file outside the album folder. The
-// string table has no text for it, so both languages are kept here.
-struct LanguageText {
-  std::int32_t languageOffset;
-  std::u16string_view text;
-};
-constexpr std::array<LanguageText, 2> kOutsideRootWarning = {{
-    {shell::FrenchOffset, u"Un nom d'album ne peut contenir ni \"/\", ni être \".\" ou \"..\"."},
-    {shell::EnglishOffset, u"An album name cannot contain \"/\", nor be \".\" or \"..\"."},
-}};
-
-
-std::u16string_view OutsideRootWarning(std::int32_t languageOffset) {
-  for (const auto& entry : kOutsideRootWarning)
-    if (entry.languageOffset == languageOffset) return entry.text;
-  return kOutsideRootWarning.back().text;
-}
+constexpr std::uint32_t kOutsideRootWarning = 60022;  // a name that would leave the album folder
 
 // Everything up to and including the last "/"; empty when there is none.
 std::u16string FolderPart(std::u16string_view path) {
@@ -155,7 +139,7 @@ bool AlbumNameDialog::RefuseName(std::u16string_view name) {
   // The name becomes a file name beside the old one: a "/" or the names of
   // the folder itself and its parent would put the file elsewhere.
   else if (name.find(u'/') != std::u16string_view::npos || name == u"." || name == u"..")
-    warning = OutsideRootWarning(app_.texts.LanguageOffset);
+    warning = app_.texts.Text(kOutsideRootWarning);
   else
     return false;
   GetUi().MessageBox(warning, caption, ui::MessageIcon::Warning, ui::MessageButtons::Ok);

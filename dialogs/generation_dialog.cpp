@@ -21,12 +21,7 @@ constexpr std::uint32_t kGenerate = 40054, kQuit = 102, kClose = 50002;
 constexpr std::int32_t kRootEntry = 1;
 constexpr std::size_t kTitleRoom = 99;
 
-// The string table has no text for a title that cannot name a folder, so
-// the refusal carries its own, French then English.
-constexpr std::array<std::u16string_view, 2> kUnusableTitle = {
-    u"Ce titre ne peut pas servir de nom de dossier : pas de « / », pas de point au début.",
-    u"This title cannot be used as a folder name: no \"/\" and no dot at the start.",
-};
+constexpr std::uint32_t kUnusableTitle = 60021;  // a title that cannot name a folder
 
 
 std::u16string Number(unsigned n) {
@@ -147,7 +142,7 @@ void GenerationDialog::Generate() {
   // For the root entry the title names the folder the loose files go into:
   // refuse one that cannot, before anything is asked or moved.
   if (source.isRoot && !playlists::IsUsableFolderName(title)) {
-    Message(kUnusableTitle[app_.texts.LanguageOffset == shell::FrenchOffset ? 0 : 1], 60003, ui::MessageIcon::Warning);
+    Message(app_.texts.Text(kUnusableTitle), 60003, ui::MessageIcon::Warning);
     return;
   }
   SetStatus(app_.texts.Text(40041));

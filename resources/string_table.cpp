@@ -148,8 +148,16 @@ constexpr StringEntry Strings[] = {
     {60017, u"Arrêter les applications non système avant le lancement de Windows Media Player"},
     {60018, u"Arrêter les applications non système avant le lancement de Windows Media Player ?"},
     {60019, u"Choisissez votre skin WMP :"},
-    // Linux only: where the media player is named.
+    // Linux only: where the media player is named, and the refusals and
+    // failures that the phone could not meet.
     {60020, u"Lecteur : voir CWMP/TWMP dans l'aide"},
+    {60021, u"Ce titre ne peut pas servir de nom de dossier : pas de « / », pas de point au début."},
+    {60022, u"Un nom d'album ne peut contenir ni \"/\", ni être \".\" ou \"..\"."},
+    {60023, u"Aucun lecteur ne sait ouvrir les listes de lecture ASX ici."},
+    {60024, u"korvane : ce terminal ne convient pas (TERM=%s)"},
+    {60025, u"Korvane a besoin de"},
+    {60026, u"Il faut"},
+    {60027, u"maintenant"},
     // The same, English.
     {60503, u"Error"},
     {60504, u"Enter the album name"},
@@ -172,6 +180,13 @@ constexpr StringEntry Strings[] = {
     {60518, u"Stop non system applications before starting Window Media Player ?"},
     {60519, u"Choose your WMP Skin :"},
     {60520, u"Player: see CWMP/TWMP in Help"},
+    {60521, u"This title cannot be used as a folder name: no \"/\" and no dot at the start."},
+    {60522, u"An album name cannot contain \"/\", nor be \".\" or \"..\"."},
+    {60523, u"No player here can open ASX playlists."},
+    {60524, u"korvane: cannot use this terminal (TERM=%s)"},
+    {60525, u"Korvane needs"},
+    {60526, u"Needs"},
+    {60527, u"now"},
 };
 
 constexpr bool ByNumber(const StringEntry& a, const StringEntry& b) { return a.number < b.number; }

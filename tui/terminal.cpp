@@ -11,11 +11,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <string>
 
 #include "tui/curses_api.h"
 #include "tui/curses_surface.h"
 #include "tui/key_map.h"
 #include "tui/screen_size.h"
+#include "text/unicode.h"
 #include "tui/signal_pipe.h"
 #include "ui/text_grid.h"
 
@@ -62,8 +64,8 @@ bool InputEnded(int fd) {
 }  // namespace
 
 struct Terminal::State {
-  State(int fd, std::function<bool()> take)
-      : handOverFd(fd), takeHandOver(std::move(take)), offscreen(kMinWidth, kMinHeight, unicode) {}
+  State(int fd, std::function<bool()> take, TerminalTexts words)
+      : handOverFd(fd), takeHandOver(std::move(take)), texts(std::move(words)), offscreen(kMinWidth, kMinHeight, unicode) {}
 
   bool ReadInput();
   bool Wait();
@@ -74,6 +76,7 @@ struct Terminal::State {
   SignalPipe signals;
   int handOverFd;
   std::function<bool()> takeHandOver;
+  TerminalTexts texts;
   const bool unicode = UseLocale();  // before curses starts, which reads it
   SCREEN* screen = nullptr;
   std::optional<CursesSurface> surface;
@@ -124,13 +127,15 @@ void Terminal::State::Resize() {
   ::clearok(curscr, TRUE);
 }
 
-Terminal::Terminal(int handOverFd, std::function<bool()> takeHandOver)
-    : state_(std::make_unique<State>(handOverFd, std::move(takeHandOver))) {
+Terminal::Terminal(int handOverFd, std::function<bool()> takeHandOver, TerminalTexts texts)
+    : state_(std::make_unique<State>(handOverFd, std::move(takeHandOver), std::move(texts))) {
   State& s = *state_;
   s.screen = ::newterm(nullptr, stdout, stdin);
   if (!s.screen) {
     const char* term = std::getenv("TERM");
-    std::fprintf(stderr, "korvane: cannot use this terminal (TERM=%s)\n", term ? term : "");
+    std::string message = text::U8(s.texts.cannotUse);
+    if (const auto at = message.find("%s"); at != std::string::npos) message.replace(at, 2, term ? term : "");
+    std::fprintf(stderr, "%s\n", message.c_str());
     s.closed = true;
     return;
   }
@@ -174,7 +179,7 @@ void Terminal::EndFrame() {
   if (!s.screen) return;
   if (!s.fits) {
     ::werase(stdscr);
-    s.surface->Put(0, 0, TooSmallNotice(s.surface->Width(), s.surface->Height()), {});
+    s.surface->Put(0, 0, TooSmallNotice(s.surface->Width(), s.surface->Height(), s.texts.tooSmall), {});
   }
   ::wnoutrefresh(stdscr);
   ::doupdate();

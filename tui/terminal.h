@@ -4,16 +4,25 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
+#include "tui/screen_size.h"
 #include "ui/events.h"
 
 namespace korvane::tui {
+
+// What the terminal itself says, in the user's language.
+struct TerminalTexts {
+  // Printed to stderr when curses refuses the terminal; "%s" becomes TERM.
+  std::u16string cannotUse = u"korvane: cannot use this terminal (TERM=%s)";
+  TooSmallWords tooSmall;
+};
 
 class Terminal : public ui::Renderer, public ui::EventSource {
  public:
   // `handOverFd` (or -1) becomes readable when a second launch signals;
   // `takeHandOver` reads that signal and says whether it was a real one.
-  Terminal(int handOverFd, std::function<bool()> takeHandOver);
+  Terminal(int handOverFd, std::function<bool()> takeHandOver, TerminalTexts texts = {});
   ~Terminal() override;  // gives the terminal back as it was
   Terminal(const Terminal&) = delete;
   Terminal& operator=(const Terminal&) = delete;

@@ -67,7 +67,9 @@ int main(int argc, char** argv) {
   app.opener = &opener;
   app.Start();
   app.ClearLeftovers();
-  tui::Terminal terminal(instance.HandOverFd(), [&instance] { return instance.TakeHandOver(); });
+  const auto text = [&app](std::uint32_t id) { return std::u16string(app.texts.Text(id)); };
+  tui::Terminal terminal(instance.HandOverFd(), [&instance] { return instance.TakeHandOver(); },
+                         {text(60024), {text(60025), text(60026), text(60027)}});
   // No terminal to draw in: the main window cannot be created.
   if (!terminal.Ready()) return shell::kExitNoWindow;
   ui::Ui ui(terminal, terminal);

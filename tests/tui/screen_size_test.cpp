@@ -38,5 +38,12 @@ TEST(TooSmallNotice, SaysWhatIsNeededAndWhatThereIsInTheWidthAtHand) {
   for (const Case& c : cases) EXPECT_EQ(text::U8(TooSmallNotice(c.width, c.height)), c.notice) << c.width;
 }
 
+TEST(TooSmallNotice, SpeaksTheWordsItIsGiven) {
+  const TooSmallWords french{u"Korvane a besoin de", u"Il faut", u"maintenant"};
+  EXPECT_EQ(text::U8(TooSmallNotice(80, 8, french)), "Korvane a besoin de 30x12 (maintenant 80x8)");
+  EXPECT_EQ(text::U8(TooSmallNotice(31, 8, french)), "Il faut 30x12 (maintenant 31x8)");
+  EXPECT_EQ(text::U8(TooSmallNotice(20, 8, french)), "Il faut 30x12");
+}
+
 }  // namespace
 }  // namespace korvane::tui
