@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "launcher.h"
@@ -16,6 +17,23 @@ extern char** environ;
 namespace {
 
 using korvane::autorun::LauncherActions;
+
+constexpr const char* kUsage =
+    "usage: autorun install | uninstall\n"
+    "\n"
+    "Korvane's card launcher, kept in the folder 2577 of a storage card beside\n"
+    "the shortcut Korvane.lnk, for the desktop to run when the card arrives.\n"
+    "\n"
+    "  install     start the program of the first *.lnk shortcut of the\n"
+    "              launcher's own folder (names in alphabetical order, letters\n"
+    "              in any case), without arguments; beep when there is none,\n"
+    "              it is malformed or it names no executable file. Started in\n"
+    "              a terminal, wait until that program ends.\n"
+    "  uninstall   do nothing\n"
+    "\n"
+    "The two words are compared exactly. Any other command line, --help too,\n"
+    "gets \"Autorun Error: Commande incorrecte\" on standard error. The exit\n"
+    "code is 0 in every case.\n";
 
 std::string OwnFolder() {
   std::array<char, 4096> path{};
@@ -54,6 +72,10 @@ void ShowError(std::string_view caption, std::string_view text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Asked by hand, the launcher says what it does; the command line still
+  // counts as a wrong one, as every one but the two words does.
+  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0))
+    std::fputs(kUsage, stdout);
   // The handset hands over one command line: the arguments joined by blanks,
   // so that "install extra" is not "install".
   std::string commandLine;

@@ -7,22 +7,25 @@
 # and the frame counts of the first two, which must agree (the walk also
 # counts the Xing/Info frame at the start, which ffprobe reads as file
 # information). The files are made once with ffmpeg and kept in
-# build/bench-audio/; every run reads them from the page cache.
+# bench-audio/ of $KORVANE_BENCH_DATA (default build/); every run reads them
+# from the page cache.
 #
 # usage: bench/audio_bench.sh [KORVANE_INSPECT]   (default build/release/app/korvane-inspect)
 # Exit 1 when a tool is missing or the frame counts disagree; the goals are
 # printed, not enforced.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+source "$root/bench/timing.sh"
+source "$root/bench/summary.sh"
 inspect=${1:-$root/build/release/app/korvane-inspect}
 if [ ! -x "$inspect" ]; then
   echo "audio_bench: no korvane-inspect at $inspect (build it, or pass its path)" >&2
   exit 1
 fi
 for tool in ffmpeg ffprobe; do
-  command -v "$tool" >/dev/null || { echo "audio_bench: $tool not found" >&2; exit 1; }
+  command -v "$tool" >/dev/null || tool_missing audio_bench "precise MP3 walk" "$tool" || exit 1
 done
-cache=$root/build/bench-audio
+cache=${KORVANE_BENCH_DATA:-$root/build}/bench-audio
 mkdir -p "$cache"
 
 # Two tones and a repeating chirp, so that VBR frames differ in size.
@@ -52,19 +55,6 @@ xing_frames() {
   [[ $word == Xing || $word == Info ]] && echo 1 || echo 0
 }
 
-# best_of_5 COMMAND...: the shortest of five wall times, in microseconds
-# (bash's own clock, so no process is started around the command).
-best_of_5() {
-  local best=0 start elapsed
-  for _ in 1 2 3 4 5; do
-    start=${EPOCHREALTIME/./}
-    "$@" >/dev/null
-    elapsed=$((${EPOCHREALTIME/./} - start))
-    if ((best == 0 || elapsed < best)); then best=$elapsed; fi
-  done
-  echo "$best"
-}
-
 make_file cbr128-60min.mp3 -b:a 128k
 make_file vbr-60min.mp3 -q:a 2
 
@@ -76,9 +66,9 @@ for name in cbr128-60min.mp3 vbr-60min.mp3; do
   packets=$(ffprobe -v error -count_packets -select_streams a:0 -show_entries stream=nb_read_packets -of csv=p=0 "$file")
   xing=$(xing_frames "$file")
   if [ "${frames:-0}" -eq $((packets + xing)) ]; then agree="agree"; else agree="DISAGREE"; status=1; fi
-  korvane=$(best_of_5 "$inspect" audio --precise "$file")
-  ffprobe=$(best_of_5 ffprobe -v error -count_packets -show_entries stream=nb_read_packets "$file")
-  cat=$(best_of_5 cat "$file")
+  korvane=$(best_of 5 "$inspect" audio --precise "$file")
+  ffprobe=$(best_of 5 ffprobe -v error -count_packets -show_entries stream=nb_read_packets "$file")
+  cat=$(best_of 5 cat "$file")
   awk -v name="$name" -v size="$(stat -c %s "$file")" -v frames="$frames" -v packets="$packets" -v xing="$xing" \
       -v agree="$agree" -v k="$korvane" -v f="$ffprobe" -v c="$cat" 'BEGIN {
     mb = size / 1e6
@@ -90,5 +80,11 @@ for name in cbr128-60min.mp3 vbr-60min.mp3; do
     printf "  korvane at %.0f%% of the cat rate (goal >= 50%%): %s\n", 100 * c / k, (c / k >= 0.5) ? "met" : "NOT MET"
     printf "  korvane %.1fx faster than ffprobe (goal >= 20x): %s\n", f / k, (f / k >= 20) ? "met" : "NOT MET"
   }'
+  read -r of_cat than_ffprobe < <(awk -v k="$korvane" -v f="$ffprobe" -v c="$cat" 'BEGIN { printf "%.0f %.1f\n", 100 * c / k, f / k }')
+  kind=${name%%-*}
+  summary_row "MP3 walk $kind: frames, korvane vs ffprobe" "$frames vs $packets + $xing Xing/Info" "identical" \
+    "$([ "$agree" = agree ] && echo met || echo "NOT MET")"
+  summary_row "MP3 walk $kind: rate vs cat" "$of_cat% of the cat rate" ">= 50%" "$(at_least "$of_cat" 50)"
+  summary_row "MP3 walk $kind: speed vs ffprobe" "${than_ffprobe}x faster" ">= 20x" "$(at_least "$than_ffprobe" 20)"
 done
 exit $status

@@ -2,8 +2,8 @@
 # Album generation of a 500-file folder against a mutagen loop over the same
 # files, in one run. The folder: 250 CBR (128 kbit/s) and 250 VBR MP3 files
 # of one minute each, every one with its own ID3v1 tag, made once with ffmpeg
-# in build/bench-generation/. Measured, as best-of-N wall times of whole
-# processes (the page cache warm):
+# in bench-generation/ of $KORVANE_BENCH_DATA (default build/). Measured, as
+# best-of-N wall times of whole processes (the page cache warm):
 #   korvane-inspect generate CARD Album Bench             (fast inspection)
 #   korvane-inspect generate CARD Album Bench --precise   (every frame walked)
 #   python3 mutagen loop: mutagen.mp3.MP3(file) for each file, reading
@@ -20,13 +20,15 @@
 # generation does not take every file.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+source "$root/bench/timing.sh"
+source "$root/bench/summary.sh"
 inspect=${1:-$root/build/release/app/korvane-inspect}
 runs=${2:-5}
 if [ ! -x "$inspect" ]; then
   echo "generation_bench: no korvane-inspect at $inspect (build it, or pass its path)" >&2
   exit 1
 fi
-command -v ffmpeg >/dev/null || { echo "generation_bench: ffmpeg not found" >&2; exit 1; }
+command -v ffmpeg >/dev/null || tool_missing generation_bench "album generation vs mutagen" ffmpeg || exit 1
 python=
 for candidate in python3 /usr/bin/python3; do
   if command -v "$candidate" >/dev/null && "$candidate" -c 'import mutagen' 2>/dev/null; then
@@ -34,9 +36,10 @@ for candidate in python3 /usr/bin/python3; do
     break
   fi
 done
-[ -n "$python" ] || { echo "generation_bench: no python3 with mutagen (apt-get install python3-mutagen)" >&2; exit 1; }
+[ -n "$python" ] || tool_missing generation_bench "album generation vs mutagen" "python3 with mutagen" \
+  "Debian: apt-get install python3-mutagen" || exit 1
 
-cache=$root/build/bench-generation
+cache=${KORVANE_BENCH_DATA:-$root/build}/bench-generation
 card=$cache/card
 album=$card/Album
 files=500
@@ -85,8 +88,6 @@ for path in files:
         titled += 1
 print(len(files), titled, int((time.perf_counter() - loop) * 1e6))
 '
-
-source "$(dirname "$0")/timing.sh"
 
 # best_loop: the shortest loop time the mutagen program reports itself.
 best_loop() {
@@ -144,4 +145,11 @@ awk -v n="$files" -v size="$(du -sb "$album" | cut -f1)" -v f="$fast" -v p="$pre
   printf "  fast:    %5.1fx mutagen (loop alone %5.1fx); goal >= 50x: %s\n", m / f, l / f, (m / f >= 50) ? "met" : "NOT MET"
   printf "  precise: %5.1fx mutagen (loop alone %5.1fx); goal >= 10x: %s\n", m / p, l / p, (m / p >= 10) ? "met" : "NOT MET"
 }'
+for mode in fast precise; do
+  if [ "$mode" = fast ]; then time=$fast goal=50 agree=$fast_agree; else time=$precise goal=10 agree=$precise_agree; fi
+  read -r whole alone < <(awk -v m="$mutagen" -v l="$loop" -v k="$time" 'BEGIN { printf "%.1f %.1f\n", m / k, l / k }')
+  summary_row "generation of $files files, $mode, vs mutagen" "${whole}x faster (loop alone ${alone}x)" ">= ${goal}x" \
+    "$(at_least "$whole" "$goal")"
+  summary_row "generation, $mode: durations as mutagen's" "$agree" "-" "-"
+done
 exit $status

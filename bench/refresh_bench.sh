@@ -9,7 +9,8 @@
 # as best-of-N wall times and their ratio; the maximum RSS of both; and, when
 # the Google Benchmark program sits beside korvane-inspect's build, the cost
 # of RefreshCatalogue itself (loading, tree, status line) and the growth of
-# the heap in use over two runs of 1000 refreshes. The card is made once in build/bench-refresh/.
+# the heap in use over two runs of 1000 refreshes. The card is made once in
+# bench-refresh/ of $KORVANE_BENCH_DATA (default build/).
 #
 # usage: bench/refresh_bench.sh [KORVANE_INSPECT] [RUNS]
 #   (defaults build/release/app/korvane-inspect and 20)
@@ -17,14 +18,16 @@
 # or the catalogue does not load as made.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+source "$root/bench/timing.sh"
+source "$root/bench/summary.sh"
 inspect=${1:-$root/build/release/app/korvane-inspect}
 runs=${2:-20}
 if [ ! -x "$inspect" ]; then
   echo "refresh_bench: no korvane-inspect at $inspect (build it, or pass its path)" >&2
   exit 1
 fi
-command -v python3 >/dev/null || { echo "refresh_bench: python3 not found" >&2; exit 1; }
-cache=$root/build/bench-refresh
+command -v python3 >/dev/null || tool_missing refresh_bench "full-card refresh" python3 || exit 1
+cache=${KORVANE_BENCH_DATA:-$root/build}/bench-refresh
 card=$cache/card
 
 # make_card: the MP3 files, a list of those needing an estimate, and the
@@ -61,8 +64,6 @@ PY
   done
   touch "$cache/complete"
 }
-
-source "$(dirname "$0")/timing.sh"
 
 # max_rss_kb COMMAND...: the largest resident set of the command, in KiB.
 max_rss_kb() {
@@ -105,10 +106,25 @@ awk -v k="$korvane" -v p="$floor" -v runs="$runs" -v kr="$korvane_rss" -v cr="$c
   printf "  korvane-inspect catalogue ROOT        %8d KiB\n", kr
   printf "  cat 30 playlists                      %8d KiB\n", cr
 }'
+summary_row "refresh 30x500: korvane-inspect catalogue vs cat+stat" \
+  "$(awk -v k="$korvane" -v p="$floor" 'BEGIN { printf "%.2fx the time (%.2f vs %.2f ms)", k / p, k / 1e3, p / 1e3 }')" "-" "-"
+summary_row "refresh 30x500: maximum RSS" "$korvane_rss KiB (cat: $cat_rss KiB)" "-" "-"
 
 bench=$(dirname "$inspect")/../bench/korvane_bench
 if [ -x "$bench" ]; then
-  "$bench" --benchmark_filter='BM_RefreshFullCard|BM_ThousandRefreshesHeap'
+  results=$(mktemp)
+  trap 'rm -f "$results"' EXIT
+  "$bench" --benchmark_filter='BM_RefreshFullCard|BM_ThousandRefreshesHeap' \
+    --benchmark_out="$results" --benchmark_out_format=json
+  benchmark_rows "$results" '^BM_RefreshFullCard'
+  # The heap must not grow over the second 1000 refreshes; the first may
+  # still settle a few buffers.
+  read -r first next < <(python3 -c 'import json, sys
+b = next(b for b in json.load(open(sys.argv[1]))["benchmarks"] if b["name"].startswith("BM_ThousandRefreshesHeap"))
+print(int(b["growth_first_1000_B"]), int(b["growth_next_1000_B"]))' "$results")
+  summary_row "heap growth over 1000 refreshes" "$next B (first 1000: $first B)" "0 B" \
+    "$([ "$next" -le 0 ] && echo met || echo "NOT MET")"
 else
   echo "(no Google Benchmark program at $bench: RefreshCatalogue and heap figures skipped)"
+  summary_row "RefreshCatalogue and heap growth" "-" "-" "missing: $bench"
 fi

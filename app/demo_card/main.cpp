@@ -21,6 +21,7 @@ namespace fs = std::filesystem;
 
 constexpr const char* kUsage =
     "usage: korvane-demo-card DIR\n"
+    "       korvane-demo-card -h | --help\n"
     "\n"
     "Writes a demo card into DIR: album folders of silent MP3 files (MPEG-1\n"
     "and MPEG-2, ID3v1 tags) and WMA files, two loose MP3 files at the root,\n"

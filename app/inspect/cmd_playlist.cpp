@@ -17,8 +17,9 @@ constexpr const char* kUsage =
     "\n"
     "Reads FILE as Korvane reads an album and prints the album's DisplayName,\n"
     "SourceFolder and Marked, then each title's Title, Author, Href and\n"
-    "Duration (seconds; 0 when the file gives none). Exit 1 when FILE is not\n"
-    "a playlist Korvane can read.\n";
+    "Duration (seconds; 0 when the file gives none); --json gives one object\n"
+    "with these names, the titles in an array under Titles. Exit 1 when FILE\n"
+    "is not a playlist Korvane can read.\n";
 
 using text::U8;
 

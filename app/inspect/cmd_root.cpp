@@ -19,7 +19,8 @@ constexpr const char* kUsage =
     "Locates the storage root as Korvane does and prints StorageRoot and Result:\n"
     "1 when a storage card was chosen (the folders of KORVANE_CARDS when it is\n"
     "set, else the removable volumes mounted under /media or /run/media), 0 for\n"
-    "a fallback (the documents or the music folder). Writes nothing.\n";
+    "a fallback (the documents or the music folder); --json gives one object\n"
+    "with these names. Writes nothing.\n";
 
 }  // namespace
 

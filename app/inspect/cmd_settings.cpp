@@ -20,9 +20,10 @@ constexpr const char* kUsage =
     "Reads the settings from $XDG_CONFIG_HOME/korvane/registry.reg exactly as\n"
     "Korvane does at start and prints LanguageOffset, FirstRun, RandomOrder,\n"
     "CloseOthersFirst, PlayerClass, PlayerTitle, BrowserClass, PlayCommand and\n"
-    "the StorageRoot located on the way. Like a start, it creates the settings\n"
-    "key when it is missing and, when a storage card is chosen, records its\n"
-    "path as SD_Path; nothing else is written.\n";
+    "the StorageRoot located on the way (--json: one object with these names).\n"
+    "Like a start, it creates the settings key when it is missing and, when a\n"
+    "storage card is chosen, records its path as SD_Path; nothing else is\n"
+    "written.\n";
 
 const char* BoolText(bool b) { return b ? "true" : "false"; }
 

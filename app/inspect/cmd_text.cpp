@@ -17,7 +17,8 @@ constexpr const char* Usage =
     "usage: korvane-inspect text N [--lang fr|en]\n"
     "\n"
     "Prints resource text N (its French number) in UTF-8: the French text with\n"
-    "--lang fr, the English one (number N + 500) with --lang en, the default.\n";
+    "--lang fr, the English one (number N + 500) with --lang en, the default.\n"
+    "Exit 1 when there is no such text.\n";
 
 std::optional<std::uint32_t> ParseNumber(std::string_view word) {
   std::uint32_t value = 0;

@@ -24,7 +24,9 @@ constexpr const char* kUsage =
     "                \"duration\": 205, \"form\": \"T\" or \"I\"}]}\n"
     "Form T writes the entry as a catalogue title (no Duration line for 0,\n"
     "texts cut to their fields); form I as a freshly inspected file (the\n"
-    "default). An existing OUT is replaced only when the write succeeds.\n";
+    "default). An existing OUT is replaced only when the write succeeds.\n"
+    "Exit 1, OUT untouched, on JSON that is not such an album or a failed\n"
+    "write.\n";
 
 using catalogue::Catalogue;
 using text::U16;

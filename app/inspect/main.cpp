@@ -52,27 +52,47 @@ namespace {
 
 struct Command {
   std::string_view name;
+  std::string_view synopsis;  // the arguments after the name
   std::string_view summary;
   int (*run)(const Args&);
 };
 
 constexpr Command kCommands[] = {
-    {"playlist", "playlist FILE [--json]      read one playlist as album loading does", RunPlaylist},
-    {"write-playlist", "write-playlist OUT < JSON    write a playlist through the writer", RunWritePlaylist},
-    {"text", "text N [--lang fr|en]        show resource text N", RunText},
-    {"settings", "settings [--json]            show the settings read at start", RunSettings},
-    {"root", "root [--json]                show the storage root chosen", RunRoot},
-    {"audio", "audio FILE... [OPTIONS]      inspect MP3 and WMA files as Korvane does", RunAudio},
-    {"catalogue", "catalogue ROOT [OPTIONS]     load every album of a storage root, or its tree", RunCatalogue},
-    {"random", "random ROOT [OPTIONS]        write a random \"My Selection\" as the dialog does", RunRandom},
-    {"sources", "sources ROOT [--json]        list the music sources album generation offers", RunSources},
-    {"generate", "generate ROOT SOURCE NAME    generate an album from a music source", RunGenerate},
+    {"playlist", "FILE [--json]", "read one playlist as album loading does", RunPlaylist},
+    {"write-playlist", "OUT < JSON", "write a playlist from a JSON album through the writer", RunWritePlaylist},
+    {"text", "N [--lang fr|en]", "show resource text N", RunText},
+    {"settings", "[--json]", "show the settings read at start", RunSettings},
+    {"root", "[--json]", "show the storage root chosen", RunRoot},
+    {"audio", "FILE... [--fast|--precise|--estimate] [--lang fr|en] [--json]",
+     "inspect MP3 and WMA files as Korvane does", RunAudio},
+    {"catalogue", "ROOT [--lang fr|en] [--json] [--tree]", "load every album of a storage root, or its tree",
+     RunCatalogue},
+    {"random", "ROOT (--count N | --minutes M) [--album NAME] [--seed S] [--lang fr|en]",
+     "write a random \"My Selection\" as the dialog does", RunRandom},
+    {"sources", "ROOT [--json]", "list the music sources album generation offers", RunSources},
+    {"generate", "ROOT SOURCE NAME [--precise] [--lang fr|en]", "generate an album from a music source",
+     RunGenerate},
 };
 
 void PrintUsage(std::FILE* out) {
-  std::fputs("usage: korvane-inspect COMMAND [ARGS]\n\ncommands:\n", out);
-  for (const auto& c : kCommands) std::fprintf(out, "  %.*s\n", static_cast<int>(c.summary.size()), c.summary.data());
-  std::fputs("\nEvery command takes --help.\n", out);
+  std::fputs(
+      "usage: korvane-inspect COMMAND [ARGS]\n"
+      "       korvane-inspect -h | --help | help\n"
+      "\n"
+      "A command-line window into Korvane's core: files read, written and\n"
+      "inspected exactly as Korvane does. Commands:\n",
+      out);
+  for (const auto& c : kCommands)
+    std::fprintf(out, "  %.*s %.*s\n      %.*s\n", static_cast<int>(c.name.size()), c.name.data(),
+                 static_cast<int>(c.synopsis.size()), c.synopsis.data(), static_cast<int>(c.summary.size()),
+                 c.summary.data());
+  std::fputs(
+      "\n"
+      "COMMAND --help (or -h) tells the whole of a command: what it prints and\n"
+      "its exit status. The settings and the storage root come from\n"
+      "XDG_CONFIG_HOME, KORVANE_CARDS and HOME as for Korvane. Exit 1 on a usage\n"
+      "error or an unknown command. See korvane-inspect(1).\n",
+      out);
 }
 
 }  // namespace

@@ -14,10 +14,15 @@ check() {  # check NAME EXPECTED ACTUAL
   fi
 }
 
-"$inspect" --help >/dev/null; check "help exits 0" 0 $?
+usage=$("$inspect" --help); check "help exits 0" 0 $?
+"$inspect" -h >/dev/null; check "-h exits 0" 0 $?
 "$inspect" nonsense 2>/dev/null; check "unknown command exits 1" 1 $?
+# The usage names every command with its arguments; each command explains
+# itself with --help and -h.
 for c in playlist write-playlist text settings root audio catalogue random sources generate; do
+  check "usage shows $c" 1 "$(printf '%s\n' "$usage" | grep -c "^  $c ")"
   "$inspect" "$c" --help >/dev/null; check "$c --help exits 0" 0 $?
+  check "$c -h is its --help" "$("$inspect" "$c" --help)" "$("$inspect" "$c" -h)"
 done
 
 # write-playlist then playlist give back what went in.

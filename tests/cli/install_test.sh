@@ -30,7 +30,8 @@ DESTDIR=$root cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2
 check "cmake --install exits 0" 0 $?
 
 exists -x "$bindir/korvane" "$bindir/korvane-inspect" "$datadir/korvane/2577/autorun"
-exists -f "$datadir/korvane/2577/Korvane.lnk" "$datadir/applications/korvane.desktop" "$mandir/man1/korvane.1"
+exists -f "$datadir/korvane/2577/Korvane.lnk" "$datadir/applications/korvane.desktop" "$mandir/man1/korvane.1" \
+  "$mandir/man1/korvane-inspect.1"
 exists -d "$datadir/korvane/skins"
 # Every help page of the source tree is installed.
 if [ -d "$source/help" ]; then
@@ -38,6 +39,17 @@ if [ -d "$source/help" ]; then
 fi
 check "the 2577 folder holds the launcher and the shortcut" "Korvane.lnk autorun" \
   "$(ls "$root$prefix/$datadir/korvane/2577" | tr '\n' ' ' | sed 's/ $//')"
+
+# The installed programs answer --help and -h with their usage, and touch
+# nothing else (no lock, no settings: both would need folders it lacks here).
+for program in korvane korvane-inspect; do
+  for help in --help -h; do
+    first=$(HOME=/nonexistent XDG_RUNTIME_DIR=/nonexistent "$root$prefix/$bindir/$program" "$help" | head -1)
+    expected="usage: $program "
+    check "$program $help" "$expected" "${first:0:${#expected}}"
+  done
+done
+check "korvane --version" "korvane " "$("$root$prefix/$bindir/korvane" --version | tr -d '0-9.')"
 
 # The shortcut names the program where it runs, without DESTDIR.
 program=$prefix/$bindir/korvane
@@ -59,6 +71,15 @@ check "uninstall exits 0" 0 $?
 check "Install is refused" "Autorun Error: Commande incorrecte" "$("$card/autorun" Install 2>&1)"
 check "Install exits 0" 0 $?
 check "no command line is refused" "Autorun Error: Commande incorrecte" "$("$card/autorun" 2>&1)"
+# --help and -h answer with the usage on standard output, and are still
+# refused as command lines.
+for help in --help -h; do
+  out=$("$card/autorun" "$help" 2>"$work/help.err"); rc=$?
+  check "$help exits 0" 0 $rc
+  check "$help prints the usage" "usage: autorun install | uninstall" "$(printf '%s\n' "$out" | head -1)"
+  check "$help is refused" "Autorun Error: Commande incorrecte" "$(cat "$work/help.err")"
+done
+check "--help with more is only refused" "Autorun Error: Commande incorrecte" "$("$card/autorun" --help install 2>&1)"
 "$card/autorun" install </dev/null >/dev/null 2>&1
 check "install exits 0" 0 $?
 # The program runs on after the launcher has ended; give it time to start.
