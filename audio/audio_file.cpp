@@ -23,7 +23,8 @@ bool AudioFile::Open(std::u16string_view path) {
     ::close(fd);
     return false;
   }
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  // O_NONBLOCK stays: it kept a FIFO from blocking the open, and reads of a
+  // regular file ignore it, so clearing it would only cost two calls a file.
   fd_ = fd;
   size_ = static_cast<std::uint64_t>(st.st_size);
   position_ = bufferStart_ = 0;
