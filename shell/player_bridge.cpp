@@ -14,6 +14,7 @@ namespace {
 constexpr int kFullScreenWidth = 176, kFullScreenHeight = 180;
 // The title is read with room for 50 units, the terminator included.
 constexpr std::size_t kTitleRoom = 49;
+constexpr std::uint32_t kNoPlayerForPlaylists = 60023;  // nothing here opens an ASX playlist
 
 // Letters of ASCII and Latin-1 in small letters, enough for the titles
 // compared here.
@@ -27,11 +28,17 @@ bool EqualIgnoringCase(std::u16string_view a, std::u16string_view b) {
                     [](char16_t x, char16_t y) { return Folded(x) == Folded(y); });
 }
 
+// The player that is about to play is no other application. On the handset
+// its title was one of the kept ones; here it is whatever the settings name.
+bool IsConfiguredPlayer(const App& app, const platform::WindowInfo& window) {
+  return window.className == app.settings.PlayerClass.View() && window.title == app.settings.PlayerTitle.View();
+}
+
 // Calls `each` with every candidate window, in the window system's order.
 template <class Each>
 void ForEachCandidate(App& app, Each each) {
   for (const platform::WindowInfo& window : app.windows->TopLevelWindows())
-    if (IsCloseCandidate(window, app.windowTitle)) each(window);
+    if (!IsConfiguredPlayer(app, window) && IsCloseCandidate(window, app.windowTitle)) each(window);
 }
 
 }  // namespace
@@ -71,9 +78,7 @@ void PlayPlaylist(App& app, ui::Ui& ui, std::u16string_view playlist) {
   // With no program able to open a playlist, the user is told rather than
   // left waiting for a player that never comes.
   if (OpenDocument(app, playlist)) return;
-  const bool french = app.texts.LanguageOffset == FrenchOffset;
-  ui.MessageBox(french ? u"Aucun lecteur ne sait ouvrir les listes de lecture ASX ici." : u"No player here can open ASX playlists.",
-                app.texts.ShortText(40058), ui::MessageIcon::Error, ui::MessageButtons::Ok);
+  ui.MessageBox(app.texts.Text(kNoPlayerForPlaylists), app.texts.ShortText(40058), ui::MessageIcon::Error, ui::MessageButtons::Ok);
 }
 
 void PlayCurrentTitle(App& app, ui::Ui& ui, std::optional<catalogue::ItemData> current) {

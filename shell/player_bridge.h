@@ -30,7 +30,8 @@ bool OpenDocument(App& app, std::u16string_view path);
 bool IsCloseCandidate(const platform::WindowInfo& window, std::u16string_view ownTitle);
 
 // When CloseOthersFirst is on and candidates exist, asks (60018, Yes/No) and
-// on Yes sends every candidate the close request.
+// on Yes sends every candidate the close request. The configured player
+// (PlayerClass and PlayerTitle) is never a candidate.
 void CloseOtherApplications(App& app, ui::Ui& ui);
 
 // The playing half of 40057 once the selection file is known to exist, and

@@ -137,6 +137,24 @@ TEST_F(PlayerBridgeTest, YesClosesEveryCandidateInOrderAndNoClosesNothing) {
   EXPECT_EQ(opener.opened.size(), 2u);
 }
 
+TEST_F(PlayerBridgeTest, ThePlayerOfTheSettingsIsNeverClosedWhateverItsTitle) {
+  app().settings.CloseOthersFirst = true;
+  app().settings.PlayerClass.Assign(u"vlc");
+  app().settings.PlayerTitle.Assign(u"VLC media player");
+  const auto player = windows.Add({u"vlc", u"VLC media player", kW, kH});
+  bool asked = false;
+  PlayAnswering(ui::vk::SoftLeft, u"/card/x.asx", asked);
+  EXPECT_FALSE(asked);
+
+  // Another player of the same title but another class is another application.
+  const auto other = windows.Add({u"totem", u"VLC media player", kW, kH});
+  PlayAnswering(ui::vk::SoftLeft, u"/card/x.asx", asked);  // Yes
+  EXPECT_TRUE(asked);
+  EXPECT_EQ(windows.Messages(), (std::vector<SentMessage>{{other, WindowMessage::Close}}));
+  EXPECT_TRUE(windows.Exists(player));
+  EXPECT_EQ(opener.opened.size(), 2u);
+}
+
 TEST_F(PlayerBridgeTest, ThePlayerIsFoundByItsClassAndTitleBoth) {
   windows.Add({u"WMP8.0 for SmartPhone", u"Other"});
   windows.Add({u"Other", u"Windows Media"});

@@ -52,12 +52,24 @@ set_language() {
 
 # start [COLS ROWS]: the installed korvane in the test's session, with the
 # test's environment passed explicitly (a tmux server keeps its own).
-start() {
-  local cols=${1:-40} rows=${2:-20}
-  tmux -f /dev/null new-session -d -s main -x "$cols" -y "$rows" \
-    env KORVANE_CARDS="$KORVANE_CARDS" XDG_CONFIG_HOME="$XDG_CONFIG_HOME" XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" \
-    TMPDIR="$TMPDIR" HOME="$HOME" LANG="$LANG" LC_ALL="$LC_ALL" PATH="$PATH" \
-    ${DBUS_SESSION_BUS_ADDRESS:+DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS"} "$korvane"
+start() { start_command "${1:-40}" "${2:-20}" "$korvane"; }
+
+# start_command COLS ROWS PROGRAM [ARG...]: any program in the test's
+# session, with the environment that start gives korvane.
+start_command() {
+  e2e_session_args "$@"
+  tmux "${e2e_args[@]}"
+}
+
+# e2e_session_args COLS ROWS PROGRAM [ARG...]: sets e2e_args to the tmux
+# arguments (after -L) that open the test's session running PROGRAM.
+e2e_session_args() {
+  local cols=$1 rows=$2
+  shift 2
+  e2e_args=(-f /dev/null new-session -d -s main -x "$cols" -y "$rows"
+    env KORVANE_CARDS="$KORVANE_CARDS" XDG_CONFIG_HOME="$XDG_CONFIG_HOME" XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR"
+    TMPDIR="$TMPDIR" HOME="$HOME" LANG="$LANG" LC_ALL="$LC_ALL" PATH="$PATH"
+    ${DBUS_SESSION_BUS_ADDRESS:+DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS"} "$@")
 }
 
 screen() { tmux capture-pane -p -t main 2>/dev/null; }
@@ -101,3 +113,236 @@ check() {  # check WHAT EXPECTED ACTUAL
   fi
 }
 e2e_finish() { exit $((failures > 0)); }
+
+# --- Reading attributes and steering by what is shown (album journeys) -----
+#   shown_in reverse|bold  # each screen line's text in that attribute (blank when none)
+#   highlighted            # the non-blank texts in reverse video between the title bar and
+#                          #   the soft keys: menu cursor, tree caret, focused control
+#   press_until TEXT KEY [TRIES]  # KEY until a highlighted text holds TEXT
+#   menu SOFTKEY ENTRY...  # F1 or F2, then each entry in turn (pop-ups opened)
+#   status_line            # the main window's status line (count, duration, free space)
+#   wait_status COUNT DURATION [SECONDS]
+#   clear_field N          # N Backspaces: erases the focused edit box
+#   same_file WHAT EXPECTED ACTUAL  # byte comparison, the difference shown on failure
+
+# shown_in ATTR: follows the SGR sequences of the styled screen (they carry
+# over from line to line) and prints, per line, the characters drawn in
+# reverse video or in bold.
+shown_in() {
+  local on off
+  case $1 in
+    reverse) on=7 off=27 ;;
+    bold) on=1 off=22 ;;
+    *) return 1 ;;
+  esac
+  screen_styled | awk -v on="$on" -v off="$off" '
+    BEGIN { esc = sprintf("%c", 27); sgr = esc "\\[[0-9;]*m"; state = 0 }
+    {
+      line = $0; out = ""
+      while (match(line, sgr)) {
+        if (state) out = out substr(line, 1, RSTART - 1)
+        n = split(substr(line, RSTART + 2, RLENGTH - 3), codes, ";")
+        if (n == 0) state = 0
+        for (i = 1; i <= n; ++i) {
+          if (codes[i] == "" || codes[i] == "0" || codes[i] == off) state = 0
+          else if (codes[i] == on) state = 1
+        }
+        line = substr(line, RSTART + RLENGTH)
+      }
+      if (state) out = out line
+      print out
+    }'
+}
+# The title bar and the soft-key row, always in reverse, are left out.
+highlighted() { shown_in reverse | sed '1d;$d' | grep -v '^[[:space:]]*$'; }
+
+# press_until TEXT KEY [TRIES]: each press waits for the highlight to move
+# (up to 1 s), so a slow redraw never makes it overshoot.
+press_until() {
+  local text=$1 key=$2 tries=${3:-30} before
+  for ((try = 0; try <= tries; ++try)); do
+    before=$(highlighted)
+    grep -qF -- "$text" <<<"$before" && return 0
+    ((try == tries)) && break
+    keys "$key"
+    for ((i = 0; i < 10; ++i)); do
+      [ "$(highlighted)" != "$before" ] && break
+      sleep 0.1
+    done
+  done
+  fail "nothing highlighted holds '$text'"
+  return 1
+}
+
+# menu SOFTKEY ENTRY...: opens the soft-key menu, walks down to each entry
+# and takes it with the action key (a pop-up opens, a command runs).
+menu() {
+  local softkey=$1 entry
+  shift
+  keys "$softkey"
+  wait_for "${1}" || { fail "menu $softkey shows '$1'"; return 1; }
+  for entry in "$@"; do
+    press_until "$entry" Down 20 || return 1
+    keys Enter
+    sleep 0.2
+  done
+}
+
+status_line() { screen | tail -n 2 | head -n 1; }
+# wait_status COUNT DURATION [SECONDS]: until the status line shows both.
+wait_status() {
+  local tenths=$((${3:-5} * 10))
+  for ((i = 0; i < tenths; ++i)); do
+    status_line | grep -qE -- "^ *$1 +$2 " && return 0
+    sleep 0.1
+  done
+  fail "status line shows $1 and $2 (shows: $(status_line))"
+  return 1
+}
+
+clear_field() {
+  local i
+  for ((i = 0; i < $1; ++i)); do keys BSpace; done
+  sleep 0.2
+}
+
+same_file() {  # same_file WHAT EXPECTED ACTUAL
+  if ! cmp -s -- "$2" "$3"; then
+    printf 'FAIL %s\n' "$1"
+    diff -- "$2" "$3" | head -n 30
+    failures=$((failures + 1))
+  fi
+}
+
+# --- Other programs, a bus, a card of its own (player, card, screen journeys)
+#   start_command COLS ROWS PROGRAM [ARG...]   # any program in the test's session
+#   private_bus                # a dbus-daemon of the test's own as the session bus
+#   add_setting LINE           # one more settings line, after set_language
+#   start_in_mount_namespace SETUP [COLS ROWS]  # start, the server in a private mount namespace
+#   install_in_place BUILD_DIR # programs installed without DESTDIR (Korvane.lnk names them)
+#   styled_line TEXT; e2e_also_on_exit COMMAND
+
+# e2e_also_on_exit COMMAND: runs COMMAND at exit before what was set there.
+e2e_also_on_exit() {
+  local current
+  eval "current=($(trap -p EXIT))"
+  trap "$1; ${current[2]:-}" EXIT
+}
+
+# private_bus: a dbus-daemon of the test's own, with nothing to start on
+# demand, as the session bus (DBUS_SESSION_BUS_ADDRESS exported, so start
+# passes it on); ends with the test. Exit 77 when dbus-daemon is missing.
+private_bus() {
+  command -v dbus-daemon >/dev/null || { echo "dbus-daemon not installed: skipped"; exit 77; }
+  printf '<busconfig><type>session</type><listen>unix:path=%s/bus</listen><auth>EXTERNAL</auth>%s</busconfig>\n' "$work" \
+    '<policy context="default"><allow send_destination="*" eavesdrop="true"/><allow eavesdrop="true"/><allow own="*"/></policy>' >"$work/bus.conf"
+  local printed
+  printed=$(dbus-daemon --config-file="$work/bus.conf" --fork --print-address=1 --print-pid=1) ||
+    { echo "FAIL starting dbus-daemon"; exit 1; }
+  export DBUS_SESSION_BUS_ADDRESS=${printed%%$'\n'*}
+  e2e_bus_pid=${printed##*$'\n'}
+  e2e_also_on_exit 'kill "$e2e_bus_pid" 2>/dev/null'
+}
+
+# add_setting LINE: one more value line in the settings (after set_language).
+add_setting() { printf '%s\n' "$1" >>"$config/korvane/registry.reg"; }
+
+# start_in_mount_namespace SETUP [COLS ROWS]: as start, but the tmux server,
+# and so korvane, runs in a private mount namespace in which the shell
+# command SETUP (a mount, say) ran first. Fails when SETUP or the namespace
+# cannot be had; the test's own shell stays outside it.
+start_in_mount_namespace() {
+  e2e_session_args "${2:-40}" "${3:-20}" "$korvane"
+  command -v unshare >/dev/null &&
+    unshare -m --propagation private -- sh -c "$1"' && exec "$@"' sh tmux -L "$e2e_session" "${e2e_args[@]}" \
+      2>"$work/namespace.log"
+}
+
+# styled_line TEXT: the first line of the styled screen that shows TEXT.
+styled_line() { screen_styled | grep -F -- "$1" | head -n 1; }
+
+# --- Cards of music for the album journeys -------------------------------
+#   music_card             # a fresh $card: the demo card's audio, no playlist
+#   album_card fr|en       # music_card with Classique, Jazz and Morning as albums
+#   quit_korvane           # key 5, and the program gone
+
+# music_card: the demo card's generated audio files without its playlists:
+# album folders Classique (3 MP3), Jazz (2 MP3, 2 WMA) and Morning (4 MP3,
+# one without a tag) and two loose MP3 files at the root. The demo card is
+# written once per test; each call starts the card again from it.
+music_card() {
+  local music=$work/music
+  if [ ! -d "$music" ]; then
+    if ! "$demo_card" "$music" >"$work/demo.log" 2>&1; then
+      cat "$work/demo.log"
+      echo "FAIL writing the demo card"
+      exit 1
+    fi
+    rm -f "$music"/*.asx "$music/.korvane-demo"
+    mv "$music/Korvane 01" "$music/Morning"
+  fi
+  rm -rf "$card"
+  cp -a "$music" "$card"
+}
+
+# album_card LANG: music_card, then the albums "Classique", "Late Jazz" and
+# "Morning Songs" generated from their folders as the dialog would (titles a
+# file lacks in LANG), loaded in that order.
+album_card() {
+  music_card
+  local source
+  for source in Classique:Classique "Jazz:Late Jazz" "Morning:Morning Songs"; do
+    "$inspect" generate "$card" "${source%%:*}" "${source#*:}" --lang "$1" >/dev/null ||
+      { echo "FAIL generating ${source#*:}"; exit 1; }
+  done
+}
+
+quit_korvane() {
+  keys 5
+  wait_gone || fail "key 5 quits"
+}
+
+# --- Playlists read and written with korvane-inspect ---------------------
+#   playlist_entries FILE      # SECONDS|TITLE|AUTHOR|HREF per title, in order
+#   playlist_header FILE       # "DisplayName: ..|SourceFolder: ..|Marked: .."
+#   album_entries ALBUM N...   # titles N... (1 = first) of $card/ALBUM.asx, in the order asked
+#   playlist_json NAME MARKED FOLDER < ENTRIES   # JSON for write-playlist (FOLDER: null or "\"F\"")
+playlist_entries() {
+  "$inspect" playlist "$1" | awk '
+    /^Title: / { t = substr($0, 8) } /^Author: / { a = substr($0, 9) } /^Href: / { h = substr($0, 7) }
+    /^Duration: / { print substr($0, 11) "|" t "|" a "|" h }'
+}
+playlist_header() { "$inspect" playlist "$1" | sed -n '1,3p' | paste -sd '|'; }
+album_entries() {
+  local all n
+  all=$(playlist_entries "$card/$1.asx")
+  shift
+  for n in "$@"; do sed -n "${n}p" <<<"$all"; done
+}
+# The entries are written in the catalogue's form (Duration line when known);
+# the texts hold no double quote or backslash.
+playlist_json() {
+  local sep="" seconds title author href
+  printf '{"name":"%s","marked":%s,"folder":%s,"entries":[' "$1" "$2" "$3"
+  while IFS='|' read -r seconds title author href; do
+    printf '%s{"title":"%s","author":"%s","href":"%s","duration":%s,"form":"T"}' \
+      "$sep" "$title" "$author" "$href" "$seconds"
+    sep=,
+  done
+  printf ']}\n'
+}
+
+# install_in_place BUILD_DIR: installs the programs once more, without
+# DESTDIR, under a prefix inside the test's folder, so that files written at
+# install time (Korvane.lnk) name programs that exist; korvane inspect
+# datadir autorun then point there.
+install_in_place() {
+  local prefix=$work/installed
+  if ! cmake --install "$1" --prefix "$prefix" >"$work/install-in-place.log" 2>&1; then
+    cat "$work/install-in-place.log"
+    echo "FAIL installing the programs in place"
+    exit 1
+  fi
+  korvane=$prefix/bin/korvane inspect=$prefix/bin/korvane-inspect datadir=$prefix/share/korvane
+  autorun=$datadir/2577/autorun
+}
