@@ -158,6 +158,7 @@ constexpr StringEntry Strings[] = {
     {60025, u"Korvane a besoin de"},
     {60026, u"Il faut"},
     {60027, u"maintenant"},
+    {60028, u"korvane : impossible de poser le verrou dans %s"},
     // The same, English.
     {60503, u"Error"},
     {60504, u"Enter the album name"},
@@ -187,6 +188,7 @@ constexpr StringEntry Strings[] = {
     {60525, u"Korvane needs"},
     {60526, u"Needs"},
     {60527, u"now"},
+    {60528, u"korvane: cannot make the lock in %s"},
 };
 
 constexpr bool ByNumber(const StringEntry& a, const StringEntry& b) { return a.number < b.number; }

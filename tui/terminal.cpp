@@ -7,7 +7,6 @@
 
 #include <array>
 #include <clocale>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -17,7 +16,6 @@
 #include "tui/curses_surface.h"
 #include "tui/key_map.h"
 #include "tui/screen_size.h"
-#include "text/unicode.h"
 #include "tui/signal_pipe.h"
 #include "ui/text_grid.h"
 
@@ -64,8 +62,8 @@ bool InputEnded(int fd) {
 }  // namespace
 
 struct Terminal::State {
-  State(int fd, std::function<bool()> take, TerminalTexts words)
-      : handOverFd(fd), takeHandOver(std::move(take)), texts(std::move(words)), offscreen(kMinWidth, kMinHeight, unicode) {}
+  State(int fd, std::function<bool()> take, TooSmallWords words)
+      : handOverFd(fd), takeHandOver(std::move(take)), tooSmall(std::move(words)), offscreen(kMinWidth, kMinHeight, unicode) {}
 
   bool ReadInput();
   bool Wait();
@@ -76,7 +74,7 @@ struct Terminal::State {
   SignalPipe signals;
   int handOverFd;
   std::function<bool()> takeHandOver;
-  TerminalTexts texts;
+  TooSmallWords tooSmall;
   const bool unicode = UseLocale();  // before curses starts, which reads it
   SCREEN* screen = nullptr;
   std::optional<CursesSurface> surface;
@@ -127,15 +125,11 @@ void Terminal::State::Resize() {
   ::clearok(curscr, TRUE);
 }
 
-Terminal::Terminal(int handOverFd, std::function<bool()> takeHandOver, TerminalTexts texts)
-    : state_(std::make_unique<State>(handOverFd, std::move(takeHandOver), std::move(texts))) {
+Terminal::Terminal(int handOverFd, std::function<bool()> takeHandOver, TooSmallWords tooSmall)
+    : state_(std::make_unique<State>(handOverFd, std::move(takeHandOver), std::move(tooSmall))) {
   State& s = *state_;
   s.screen = ::newterm(nullptr, stdout, stdin);
   if (!s.screen) {
-    const char* term = std::getenv("TERM");
-    std::string message = text::U8(s.texts.cannotUse);
-    if (const auto at = message.find("%s"); at != std::string::npos) message.replace(at, 2, term ? term : "");
-    std::fprintf(stderr, "%s\n", message.c_str());
     s.closed = true;
     return;
   }
@@ -179,7 +173,7 @@ void Terminal::EndFrame() {
   if (!s.screen) return;
   if (!s.fits) {
     ::werase(stdscr);
-    s.surface->Put(0, 0, TooSmallNotice(s.surface->Width(), s.surface->Height(), s.texts.tooSmall), {});
+    s.surface->Put(0, 0, TooSmallNotice(s.surface->Width(), s.surface->Height(), s.tooSmall), {});
   }
   ::wnoutrefresh(stdscr);
   ::doupdate();

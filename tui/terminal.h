@@ -4,31 +4,23 @@
 
 #include <functional>
 #include <memory>
-#include <string>
-
 #include "tui/screen_size.h"
 #include "ui/events.h"
 
 namespace korvane::tui {
 
-// What the terminal itself says, in the user's language.
-struct TerminalTexts {
-  // Printed to stderr when curses refuses the terminal; "%s" becomes TERM.
-  std::u16string cannotUse = u"korvane: cannot use this terminal (TERM=%s)";
-  TooSmallWords tooSmall;
-};
-
 class Terminal : public ui::Renderer, public ui::EventSource {
  public:
   // `handOverFd` (or -1) becomes readable when a second launch signals;
-  // `takeHandOver` reads that signal and says whether it was a real one.
-  Terminal(int handOverFd, std::function<bool()> takeHandOver, TerminalTexts texts = {});
+  // `takeHandOver` reads that signal and says whether it was a real one;
+  // `tooSmall` words the notice shown on a screen below the minimum.
+  Terminal(int handOverFd, std::function<bool()> takeHandOver, TooSmallWords tooSmall = {});
   ~Terminal() override;  // gives the terminal back as it was
   Terminal(const Terminal&) = delete;
   Terminal& operator=(const Terminal&) = delete;
 
-  // False when the terminal could not be taken over (an unknown TERM; the
-  // reason went to stderr); Next() then says Close at once.
+  // False when the terminal could not be taken over (an unknown TERM);
+  // Next() then says Close at once.
   bool Ready() const;
 
   // Below the minimum size the frame goes to a surface of the minimum size

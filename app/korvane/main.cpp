@@ -1,7 +1,10 @@
 // Korvane Explorer: one running instance per user, a second launch hands
 // over to it; then the main window in the terminal until the user quits.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
+#include <string_view>
 
 #include "platform/card_source.h"
 #include "platform/dbus/mpris_window_system.h"
@@ -10,6 +13,7 @@
 #include "platform/user_dirs.h"
 #include "shell/app.h"
 #include "shell/startup.h"
+#include "text/unicode.h"
 #include "tui/terminal.h"
 #include "ui/ui.h"
 
@@ -40,6 +44,15 @@ constexpr const char* kUsage =
     "forward and exits. Exit status: 1 after a normal end or a hand-over, 0\n"
     "without a terminal to draw in. See korvane(1).\n";
 
+// Prints one of the user's texts to stderr, its "%s" replaced by `detail`.
+void Complain(korvane::shell::App& app, std::uint32_t text, std::string_view detail) {
+  std::string message = korvane::text::U8(app.texts.Text(text));
+  if (const auto at = message.find("%s"); at != std::string::npos) message.replace(at, 2, detail);
+  std::fprintf(stderr, "%s\n", message.c_str());
+}
+
+constexpr std::uint32_t kCannotUseTerminal = 60024, kCannotMakeLock = 60028;
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -57,21 +70,33 @@ int main(int argc, char** argv) {
   }
 
   const platform::Environment env = platform::ProcessEnvironment();
-  platform::SingleInstance instance(platform::RuntimeFolder(env));
-  if (instance.Acquire() != platform::SingleInstance::Outcome::Running) return shell::kExitNormal;
+  const std::string lockFolder = platform::RuntimeFolder(env);
+  platform::SingleInstance instance(lockFolder);
+  const auto outcome = instance.Acquire();
+  if (outcome == platform::SingleInstance::Outcome::AnotherRuns) return shell::kExitNormal;
 
   shell::App app(env, platform::SystemCardSource(env));
+  app.Start();
+  // Without the lock nothing is safe to touch; the settings were read only
+  // to say so in the user's language.
+  if (outcome != platform::SingleInstance::Outcome::Running) {
+    Complain(app, kCannotMakeLock, lockFolder);
+    return shell::kExitNormal;
+  }
   const auto windows = platform::MakeMprisWindowSystem();
   platform::SpawnDocumentOpener opener;
   app.windows = windows.get();
   app.opener = &opener;
-  app.Start();
   app.ClearLeftovers();
   const auto text = [&app](std::uint32_t id) { return std::u16string(app.texts.Text(id)); };
   tui::Terminal terminal(instance.HandOverFd(), [&instance] { return instance.TakeHandOver(); },
-                         {text(60024), {text(60025), text(60026), text(60027)}});
+                         {text(60025), text(60026), text(60027)});
   // No terminal to draw in: the main window cannot be created.
-  if (!terminal.Ready()) return shell::kExitNoWindow;
+  if (!terminal.Ready()) {
+    const char* term = std::getenv("TERM");
+    Complain(app, kCannotUseTerminal, term ? term : "");
+    return shell::kExitNoWindow;
+  }
   ui::Ui ui(terminal, terminal);
   return shell::RunMainWindow(app, ui);
 }

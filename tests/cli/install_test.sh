@@ -51,6 +51,23 @@ for program in korvane korvane-inspect; do
 done
 check "korvane --version" "korvane " "$("$root$prefix/$bindir/korvane" --version | tr -d '0-9.')"
 
+# Korvane says why it cannot start, in the language of its settings.
+mkdir -p "$work/config/korvane" "$work/runtime" "$work/home"
+chmod 700 "$work/runtime"
+printf 'REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Brindlecot\\Korvane]\n"Lang"=dword:00000000\n' \
+  >"$work/config/korvane/registry.reg"
+touch "$work/not-a-folder"
+starts() {  # starts RUNTIME_DIR TERM: korvane's exit code and what it said
+  local out
+  out=$(KORVANE_CARDS=$work XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$1 HOME=$work/home TERM=$2 \
+    "$root$prefix/$bindir/korvane" </dev/null 2>&1 >/dev/null)
+  echo "$? $out"
+}
+check "no lock: exit 1 and why, in French" "1 korvane : impossible de poser le verrou dans $work/not-a-folder" \
+  "$(starts "$work/not-a-folder" xterm)"
+check "no usable terminal: exit 0 and why, in French" \
+  "0 korvane : ce terminal ne convient pas (TERM=no-such-terminal)" "$(starts "$work/runtime" no-such-terminal)"
+
 # The shortcut names the program where it runs, without DESTDIR.
 program=$prefix/$bindir/korvane
 check "Korvane.lnk" "${#program}#$program" "$(cat "$root$prefix/$datadir/korvane/2577/Korvane.lnk")"
