@@ -17,9 +17,10 @@ LineSource::~LineSource() { Close(); }
 
 bool LineSource::Open(const std::string& path) {
   Close();
-  // O_NONBLOCK so that opening a FIFO cannot wait for a writer; it is
-  // refused right after, like every file that is not a regular one.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  // O_NONBLOCK so that opening a FIFO cannot wait for a writer, O_NOCTTY so
+  // that a terminal device never becomes ours; both are refused right
+  // after, like every file that is not a regular one.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -86,6 +87,10 @@ bool LineSource::ReadSegment() {
   const std::size_t unitBytes = encoding_ == Encoding::Utf8 ? 1 : 2;
   bool any = false;
   bool nul = false;
+  // Bytes taken from the file for this segment, seen or not: the segment
+  // ends at the limit also after a NUL, so that a file of zeros costs one
+  // segment per piece and not a read of the whole file.
+  std::size_t taken = 0;
   unsigned char pair[2];
   std::size_t have = 0;
   while (FillBuffer()) {
@@ -93,6 +98,7 @@ bool LineSource::ReadSegment() {
     if (have < unitBytes) continue;
     have = 0;
     any = true;
+    taken += unitBytes;
     const unsigned unit = unitBytes == 1 ? pair[0]
                           : encoding_ == Encoding::Utf16Le ? pair[0] | (pair[1] << 8)
                                                            : (pair[0] << 8) | pair[1];
@@ -100,15 +106,16 @@ bool LineSource::ReadSegment() {
       segmentEndsLine_ = true;
       break;
     }
-    if (unit == 0) nul = true;  // the rest of the line is not seen
+    if (unit == 0) nul = true;  // the rest of the segment is not seen
     if (!nul) raw_.append(reinterpret_cast<const char*>(pair), unitBytes);
-    if (!nul && raw_.size() >= kSegmentBytes) {
+    if (taken >= kSegmentBytes) {
       // Do not end a segment inside a UTF-8 sequence, nor just before the
       // line end (which would make an empty piece of its own).
       unsigned char b;
-      while (unitBytes == 1 && PeekByte(b) && (b & 0xC0) == 0x80 && raw_.size() < kSegmentBytes + 3) {
-        raw_.push_back(static_cast<char>(b));
+      while (unitBytes == 1 && PeekByte(b) && (b & 0xC0) == 0x80 && taken < kSegmentBytes + 3) {
+        if (!nul) raw_.push_back(static_cast<char>(b));
         ++pos_;
+        ++taken;
       }
       if (unitBytes == 1 && PeekByte(b) && b == '\n') {
         ++pos_;

@@ -4,11 +4,13 @@
 // byte order mark says so; a UTF-8 line that is not valid UTF-8 is read as
 // Windows-1252. A "\r" before "\n" is dropped. A piece is at most
 // LinePieceChars units of one line (never half a surrogate pair); the rest of
-// a longer line comes as further pieces. A line is also cut at its first NUL,
-// as the wide-string functions of the original reader saw it.
+// a longer line comes as further pieces. A NUL hides what follows it, as the
+// wide-string functions of the original reader saw it, up to the end of its
+// segment (below).
 //
-// Memory stays bounded whatever the file holds: a line is decoded in
-// segments of at most kSegmentBytes.
+// Memory and work stay bounded whatever the file holds: a line is decoded in
+// segments of at most kSegmentBytes of the file, NULs included, so a line of
+// a gigabyte of zeros is not read to its end before its first piece.
 #pragma once
 
 #include <array>

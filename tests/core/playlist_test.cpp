@@ -6,6 +6,7 @@
 #include <string>
 
 #include "catalogue/album_loader.h"
+#include "catalogue/line_source.h"
 #include "catalogue/playlist_format.h"
 #include "catalogue/playlist_reader.h"
 #include "catalogue/playlist_writer.h"
@@ -363,6 +364,36 @@ TEST_F(PlaylistTest, NulCutsTheLineWhereTheWideStringEnds) {
   ASSERT_EQ(cat->TrackCount, 1);
   EXPECT_TRUE(cat->Tracks[0].Title.Empty());  // no "</" before the NUL
   EXPECT_EQ(cat->Tracks[0].Author, u"ok");
+}
+
+// Where the reading of the file stands, as the kernel has it for the one
+// descriptor open on `path`; -1 when none is.
+long long ReadOffsetOf(const fs::path& path) {
+  for (const auto& fd : fs::directory_iterator("/proc/self/fd")) {
+    std::error_code failed;
+    if (fs::read_symlink(fd.path(), failed) != path) continue;
+    const std::string info = ReadFile(fs::path("/proc/self/fdinfo") / fd.path().filename());
+    return std::stoll(info.substr(info.find("pos:") + 4));
+  }
+  return -1;
+}
+
+TEST_F(PlaylistTest, ZerosAreNotReadToTheirEndForOnePiece) {
+  // A card's .asx of a gigabyte of zeros (sparse, so nothing is written):
+  // its first piece must not wait for the end of that one long "line".
+  const fs::path zeros = dir / "zeros.asx";
+  WriteFile(zeros, "<Asx Version = \"3.0\" >");
+  fs::resize_file(zeros, std::uintmax_t{1} << 30);
+  LineSource lines;
+  ASSERT_TRUE(lines.Open(zeros.string()));
+  std::u16string piece;
+  ASSERT_TRUE(lines.Next(piece));
+  EXPECT_EQ(piece, u"<Asx Version = \"3.0\" >");
+  EXPECT_FALSE(lines.AtEnd());
+  EXPECT_LE(ReadOffsetOf(zeros), 1 << 20);
+  ASSERT_TRUE(lines.Next(piece));
+  EXPECT_EQ(piece, u"");  // the next segment begins among the zeros
+  EXPECT_LE(ReadOffsetOf(zeros), 1 << 20);
 }
 
 TEST_F(PlaylistTest, TablesStayWithinCapacity) {

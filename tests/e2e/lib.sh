@@ -120,6 +120,7 @@ e2e_finish() { exit $((failures > 0)); }
 #                          #   the soft keys: menu cursor, tree caret, focused control
 #   press_until TEXT KEY [TRIES]  # KEY until a highlighted text holds TEXT
 #   menu SOFTKEY ENTRY...  # F1 or F2, then each entry in turn (pop-ups opened)
+#   list_entries N [KEY]   # the focused list's entries, stepping N times with KEY
 #   status_line            # the main window's status line (count, duration, free space)
 #   wait_status COUNT DURATION [SECONDS]
 #   clear_field N          # N Backspaces: erases the focused edit box
@@ -180,11 +181,25 @@ menu() {
   local softkey=$1 entry
   shift
   keys "$softkey"
-  wait_for "${1}" || { fail "menu $softkey shows '$1'"; return 1; }
   for entry in "$@"; do
+    wait_for "$entry" || { fail "menu $softkey shows '$entry'"; return 1; }
     press_until "$entry" Down 20 || return 1
     keys Enter
-    sleep 0.2
+  done
+}
+
+# list_entries N [KEY]: the focused list's shown entry, N times, stepping
+# with KEY (Right) in between; one entry a line, without the ‹ › marks.
+list_entries() {
+  local n=$1 key=${2:-Right} before i j
+  for ((i = 0; i < n; ++i)); do
+    before=$(highlighted)
+    sed -E 's/^‹ (.*[^ ]) *›$/\1/' <<<"$before"
+    keys "$key"
+    for ((j = 0; j < 10; ++j)); do
+      [ "$(highlighted)" != "$before" ] && break
+      sleep 0.1
+    done
   done
 }
 
