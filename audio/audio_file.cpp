@@ -16,7 +16,7 @@ AudioFile::~AudioFile() { Close(); }
 
 bool AudioFile::Open(std::u16string_view path) {
   Close();
-  const int fd = ::open(text::Utf16ToFileName(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  const int fd = ::open(text::Utf16ToFileName(path).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
