@@ -118,12 +118,12 @@ std::vector<Field> InspectWma(audio::AsfReader& reader, std::u16string_view path
 
 void PrintText(const std::vector<Report>& reports) {
   for (std::size_t i = 0; i < reports.size(); ++i) {
-    std::printf("%s[%s]\n", i > 0 ? "\n" : "", reports[i].file.c_str());
+    std::printf("%s[%s]\n", i > 0 ? "\n" : "", Printable(reports[i].file).c_str());
     for (const auto& f : reports[i].fields) {
       std::visit(
           [&](const auto& v) {
             using T = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<T, std::string>) std::printf("%s: %s\n", f.name, v.c_str());
+            if constexpr (std::is_same_v<T, std::string>) std::printf("%s: %s\n", f.name, Printable(v).c_str());
             else if constexpr (std::is_same_v<T, bool>) std::printf("%s: %s\n", f.name, v ? "true" : "false");
             else std::printf("%s: %lld\n", f.name, static_cast<long long>(v));
           },

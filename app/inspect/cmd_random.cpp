@@ -92,12 +92,12 @@ int PrintWritten(const std::u16string& path) {
   if (catalogue::LoadAlbumFile({*back, asWritten, {}}, reader, path) < 0) return Fail(file + ": not readable back");
   std::uint64_t seconds = 0;
   for (int row = 0; row < back->TrackCount; ++row) seconds += back->Tracks[row].Duration;
-  std::printf("Path: %s\nTitles: %d\nDuration: %llu\n", file.c_str(), back->TrackCount,
+  std::printf("Path: %s\nTitles: %d\nDuration: %llu\n", Printable(file).c_str(), back->TrackCount,
               static_cast<unsigned long long>(seconds));
   for (int row = 0; row < back->TrackCount; ++row) {
     const auto& track = back->Tracks[row];
-    std::printf("%u\t%s\t%s\n", track.Duration, U8(track.Title.View()).c_str(),
-                text::Utf16ToFileName(track.Href.View()).c_str());
+    std::printf("%u\t%s\t%s\n", track.Duration, Printable(U8(track.Title.View())).c_str(),
+                Printable(text::Utf16ToFileName(track.Href.View())).c_str());
   }
   return 0;
 }

@@ -27,6 +27,11 @@ int RunGenerate(const Args& args);
 // Prints "korvane-inspect: <message>" on stderr and returns 1.
 int Fail(const std::string& message);
 
+// `utf8` (or file-name bytes) with every control character as "?": texts
+// and names come from the card, and an escape sequence in a title must not
+// reach the terminal that shows the plain-text output. JSON escapes them.
+std::string Printable(std::string_view utf8);
+
 // True when `args` holds "--help" or "-h".
 bool WantsHelp(const Args& args);
 
