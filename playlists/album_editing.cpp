@@ -25,8 +25,19 @@ void WalkTitles(const ui::TreeView& tree, ui::ItemHandle first, Visit visit) {
   }
 }
 
-// Writes album `row` again: its name, marker and folder, then the entries
-// `writeEntries` gives.
+// The titles of album `row` that the tree does not show, in playlist order.
+// They have no duration because their file is missing or unreadable just
+// now (a card mounted elsewhere, a folder being copied): the user was never
+// offered them, so a rewrite keeps them rather than drop them unseen.
+void WriteHiddenTitles(const catalogue::Catalogue& catalogue, int row, catalogue::PlaylistWriter& writer) {
+  for (int title = 0; title < catalogue.TrackCount; ++title) {
+    const catalogue::TrackRecord& track = catalogue.Tracks[static_cast<std::size_t>(title)];
+    if (track.AlbumIndex == row && track.Duration == 0) writer.WriteTrackEntry(title);
+  }
+}
+
+// Writes album `row` again: its name, marker and folder, the entries
+// `writeEntries` gives, then the titles the tree hides.
 RewriteResult Rewrite(const EditContext& context, int row, catalogue::NameText* name,
                       const std::function<void(catalogue::PlaylistWriter&)>& writeEntries) {
   const catalogue::AlbumRecord& album = context.catalogue.Albums[static_cast<std::size_t>(row)];
@@ -35,6 +46,7 @@ RewriteResult Rewrite(const EditContext& context, int row, catalogue::NameText* 
   if (name) *name = album.DisplayName;
   writer.WriteHeader(album.DisplayName.View(), album.Marked != 0, row);
   writeEntries(writer);
+  WriteHiddenTitles(context.catalogue, row, writer);
   writer.WriteFooter();
   // A failed close leaves the old playlist in place: nothing to delete.
   return writer.ClosePlaylist() ? RewriteResult::Written : RewriteResult::Failed;

@@ -24,10 +24,11 @@ using testing::WriteFile;
 using text::U16;
 namespace fs = std::filesystem;
 
-// Every title needing an estimate gets 42 seconds.
+// Every title needing an estimate gets 42 seconds, but for files "gone".
 class FixedEstimate final : public catalogue::DurationEstimator {
  public:
-  bool Estimate(std::u16string_view, std::uint32_t& seconds) override {
+  bool Estimate(std::u16string_view href, std::uint32_t& seconds) override {
+    if (href.find(u"gone") != std::u16string_view::npos) return false;
     seconds = 42;
     return true;
   }
@@ -42,6 +43,11 @@ class AlbumEditingTest : public ::testing::Test {
     Load();
   }
   fs::path Card() const { return dir / "card"; }
+  // The catalogue and tree anew from the card, as a refresh makes them.
+  void Reload() {
+    cat = std::make_unique<catalogue::Catalogue>();
+    Load();
+  }
   void Load() {
     catalogue::CatalogueTree(*cat, tree).InitCatalogueTree();
     catalogue::LoadContext load{*cat, estimate, u"My Selection"};
@@ -93,6 +99,28 @@ TEST_F(AlbumEditingTest, SortIgnoresLetterCase) {
   EXPECT_EQ(ReadFile(Card() / "rock.asx"),
             PlaylistText("Rock", false, {{"A", "Y", "/c/a.mp3", 40}, {"b", "X", "/c/b.mp3", 30}}));
   EXPECT_EQ(RewriteAlbumInTreeOrder(Context(), ui::kNoItem, 0), RewriteResult::Refused);
+}
+
+// A title whose file cannot be read just now has no duration and is not in
+// the tree; no rewrite may drop it unseen.
+TEST_F(AlbumEditingTest, RewritesKeepTheTitlesTheTreeHidesAfterTheOthers) {
+  WriteFile(Card() / "mix.asx", PlaylistText("Mix", true, {{"z", "A", "/c/gone1.mp3", 0}, {"one", "A", "/c/1.mp3", 60},
+                                                          {"y", "B", "/c/gone2.mp3", 0}, {"two", "B", "/c/2.mp3", 50}}));
+  Reload();
+  const int mix = cat->Albums[0].DisplayName == u"Mix" ? 0 : 1;
+  tree.SortChildren(Album(u"Mix"));
+  ASSERT_EQ(RewriteAlbumInTreeOrder(Context(), FirstTitle(u"Mix"), mix), RewriteResult::Written);
+  EXPECT_EQ(ReadFile(Card() / "mix.asx"),
+            PlaylistText("Mix", true, {{"one", "A", "/c/1.mp3", 60}, {"two", "B", "/c/2.mp3", 50},
+                                       {"z", "A", "/c/gone1.mp3", 0}, {"y", "B", "/c/gone2.mp3", 0}}));
+  catalogue::NameText name;
+  Reload();
+  ASSERT_EQ(RemoveTitleFromAlbum(Context(), FirstTitle(u"Mix"), name), RewriteResult::Written);
+  Reload();
+  ASSERT_EQ(AddTitleToAlbum(Context(), FirstTitle(u"Rock"), Album(u"Mix"), name), RewriteResult::Written);
+  EXPECT_EQ(ReadFile(Card() / "mix.asx"),
+            PlaylistText("Mix", true, {{"two", "B", "/c/2.mp3", 50}, {"b", "X", "/c/b.mp3", 30},
+                                       {"z", "A", "/c/gone1.mp3", 0}, {"y", "B", "/c/gone2.mp3", 0}}));
 }
 
 TEST_F(AlbumEditingTest, AFullCardLeavesThePlaylistAsItWas) {
