@@ -118,6 +118,7 @@ e2e_finish() { exit $((failures > 0)); }
 #   shown_in reverse|bold  # each screen line's text in that attribute (blank when none)
 #   highlighted            # the non-blank texts in reverse video between the title bar and
 #                          #   the soft keys: menu cursor, tree caret, focused control
+#   settle                 # until the screen stays the same (keys sent have been drawn)
 #   press_until TEXT KEY [TRIES]  # KEY until a highlighted text holds TEXT
 #   menu SOFTKEY ENTRY...  # F1 or F2, then each entry in turn (pop-ups opened)
 #   list_entries N [KEY]   # the focused list's entries, stepping N times with KEY
@@ -157,10 +158,26 @@ shown_in() {
 # The title bar and the soft-key row, always in reverse, are left out.
 highlighted() { shown_in reverse | sed '1d;$d' | grep -v '^[[:space:]]*$'; }
 
-# press_until TEXT KEY [TRIES]: each press waits for the highlight to move
-# (up to 1 s), so a slow redraw never makes it overshoot.
+# settle: until the screen has stayed the same for 0.2 s (at most 3 s), so
+# that keys sent before have been drawn.
+settle() {
+  local before now i
+  before=$(screen_styled)
+  for ((i = 0; i < 15; ++i)); do
+    sleep 0.2
+    now=$(screen_styled)
+    [ "$now" = "$before" ] && return 0
+    before=$now
+  done
+}
+
+# press_until TEXT KEY [TRIES]: keys still on their way are let through
+# first, then each press waits for the highlight to move (up to 1 s), so a
+# slow redraw never makes it overshoot.
 press_until() {
   local text=$1 key=$2 tries=${3:-30} before
+  highlighted | grep -qF -- "$text" && return 0
+  settle
   for ((try = 0; try <= tries; ++try)); do
     before=$(highlighted)
     grep -qF -- "$text" <<<"$before" && return 0
@@ -192,6 +209,7 @@ menu() {
 # with KEY (Right) in between; one entry a line, without the ‹ › marks.
 list_entries() {
   local n=$1 key=${2:-Right} before i j
+  settle
   for ((i = 0; i < n; ++i)); do
     before=$(highlighted)
     sed -E 's/^‹ (.*[^ ]) *›$/\1/' <<<"$before"
