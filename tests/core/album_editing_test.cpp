@@ -12,6 +12,7 @@
 #include "playlist_text.h"
 #include "playlists/album_editing.h"
 #include "temp_dir.h"
+#include "tree_items.h"
 #include "text/unicode.h"
 
 namespace korvane::playlists {
@@ -54,15 +55,8 @@ class AlbumEditingTest : public ::testing::Test {
     catalogue::ScanStorageRoot(load, U16(Card().string()));
     catalogue::CatalogueTree(*cat, tree).BuildCatalogueTree();
   }
-  ui::ItemHandle Album(std::u16string_view name) const {
-    for (ui::ItemHandle i = tree.GetNextItem(ui::kNoItem, ui::TreeRelation::Root); i;
-         i = tree.GetNextItem(i, ui::TreeRelation::Next))
-      if (tree.ItemText(i) == name) return i;
-    return ui::kNoItem;
-  }
-  ui::ItemHandle FirstTitle(std::u16string_view album) const {
-    return tree.GetNextItem(Album(album), ui::TreeRelation::Child);
-  }
+  ui::ItemHandle Album(std::u16string_view name) const { return testing::AlbumItem(tree, name); }
+  ui::ItemHandle FirstTitle(std::u16string_view album) const { return testing::FirstTitle(tree, album); }
   EditContext Context() { return {*cat, tree}; }
 
   testing::TempDir dir;

@@ -26,6 +26,7 @@
 #include "catalogue/catalogue_tree.h"
 #include "core/playlist_text.h"
 #include "core/temp_dir.h"
+#include "core/tree_items.h"
 #include "dialogs/album_name_dialog.h"
 #include "platform/replacing_file.h"
 #include "playlists/album_editing.h"
@@ -171,15 +172,8 @@ class FaultCard {
       if (app->catalogue->Albums[row].DisplayName == name) return row;
     return -1;
   }
-  ui::ItemHandle AlbumItem(std::u16string_view name) const {
-    for (ui::ItemHandle i = view.GetNextItem(ui::kNoItem, ui::TreeRelation::Root); i;
-         i = view.GetNextItem(i, ui::TreeRelation::Next))
-      if (view.ItemText(i) == name) return i;
-    return ui::kNoItem;
-  }
-  ui::ItemHandle FirstTitle(std::u16string_view album) const {
-    return view.GetNextItem(AlbumItem(album), ui::TreeRelation::Child);
-  }
+  ui::ItemHandle AlbumItem(std::u16string_view name) const { return testing::AlbumItem(view, name); }
+  ui::ItemHandle FirstTitle(std::u16string_view album) const { return testing::FirstTitle(view, album); }
   playlists::EditContext Editing() { return {*app->catalogue, view}; }
   playlists::SelectionContext Selecting(playlists::RandomSource& random) {
     return {*app->catalogue, &view, app->texts, list, random};

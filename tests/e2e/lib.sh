@@ -79,28 +79,25 @@ keys() { tmux send-keys -t main "$@"; }
 # Escape alone is the Back key once the terminal's escape delay has passed.
 back() { keys Escape; sleep 0.3; }
 
+# within SECONDS COMMAND...: until COMMAND succeeds, tried every 0.1 s.
+within() {
+  local tenths=$(($1 * 10)) try
+  shift
+  for ((try = 0; try < tenths; ++try)); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+shows() { screen | grep -qF -- "$1"; }
+hides() { ! shows "$1"; }
+ended() { ! tmux has-session -t main 2>/dev/null; }
 # wait_for TEXT [SECONDS]: until the screen shows TEXT (default 5 s).
-wait_for() {
-  local tenths=$((${2:-5} * 10))
-  for ((i = 0; i < tenths; ++i)); do
-    screen | grep -qF -- "$1" && return 0
-    sleep 0.1
-  done
-  return 1
-}
+wait_for() { within "${2:-5}" shows "$1"; }
 # wait_until_gone TEXT: until the screen no longer shows TEXT (5 s).
-wait_until_gone() {
-  for ((i = 0; i < 50; ++i)); do
-    screen | grep -qF -- "$1" || return 0
-    sleep 0.1
-  done
-  return 1
-}
+wait_until_gone() { within 5 hides "$1"; }
 # wait_gone: until the program has ended (5 s).
-wait_gone() {
-  for ((i = 0; i < 50; ++i)); do tmux has-session -t main 2>/dev/null || return 0; sleep 0.1; done
-  return 1
-}
+wait_gone() { within 5 ended; }
 
 fail() {
   printf 'FAIL %s\n--- screen\n%s\n' "$1" "$(screen)"
@@ -157,6 +154,7 @@ shown_in() {
 }
 # The title bar and the soft-key row, always in reverse, are left out.
 highlighted() { shown_in reverse | sed '1d;$d' | grep -v '^[[:space:]]*$'; }
+highlight_moved_from() { [ "$(highlighted)" != "$1" ]; }
 
 # settle: until the screen has stayed the same for 0.2 s (at most 3 s), so
 # that keys sent before have been drawn.
@@ -175,7 +173,7 @@ settle() {
 # first, then each press waits for the highlight to move (up to 1 s), so a
 # slow redraw never makes it overshoot.
 press_until() {
-  local text=$1 key=$2 tries=${3:-30} before
+  local text=$1 key=$2 tries=${3:-30} before try
   highlighted | grep -qF -- "$text" && return 0
   settle
   for ((try = 0; try <= tries; ++try)); do
@@ -183,10 +181,7 @@ press_until() {
     grep -qF -- "$text" <<<"$before" && return 0
     ((try == tries)) && break
     keys "$key"
-    for ((i = 0; i < 10; ++i)); do
-      [ "$(highlighted)" != "$before" ] && break
-      sleep 0.1
-    done
+    within 1 highlight_moved_from "$before"
   done
   fail "nothing highlighted holds '$text'"
   return 1
@@ -208,27 +203,21 @@ menu() {
 # list_entries N [KEY]: the focused list's shown entry, N times, stepping
 # with KEY (Right) in between; one entry a line, without the ‹ › marks.
 list_entries() {
-  local n=$1 key=${2:-Right} before i j
+  local n=$1 key=${2:-Right} before i
   settle
   for ((i = 0; i < n; ++i)); do
     before=$(highlighted)
     sed -E 's/^‹ (.*[^ ]) *›$/\1/' <<<"$before"
     keys "$key"
-    for ((j = 0; j < 10; ++j)); do
-      [ "$(highlighted)" != "$before" ] && break
-      sleep 0.1
-    done
+    within 1 highlight_moved_from "$before"
   done
 }
 
 status_line() { screen | tail -n 2 | head -n 1; }
+status_shows() { status_line | grep -qE -- "^ *$1 +$2 "; }
 # wait_status COUNT DURATION [SECONDS]: until the status line shows both.
 wait_status() {
-  local tenths=$((${3:-5} * 10))
-  for ((i = 0; i < tenths; ++i)); do
-    status_line | grep -qE -- "^ *$1 +$2 " && return 0
-    sleep 0.1
-  done
+  within "${3:-5}" status_shows "$1" "$2" && return 0
   fail "status line shows $1 and $2 (shows: $(status_line))"
   return 1
 }

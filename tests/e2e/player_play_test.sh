@@ -49,10 +49,8 @@ entry_json() {  # entry_json TITLE AUTHOR SECONDS: as korvane-inspect prints it
   printf '{"Title":"%s","Author":"%s","Href":"%s","Duration":%s}' "$1" "$2" "$card/$1.mp3" "$3"
 }
 log_lines() { [ -f "$1" ] && tr '\n' ' ' <"$1" | sed 's/ $//'; }
-wait_log() {  # wait_log FILE LINES: until FILE holds exactly these lines (5 s)
-  for ((i = 0; i < 50; ++i)); do [ "$(log_lines "$1")" = "$2" ] && return 0; sleep 0.1; done
-  return 1
-}
+log_is() { [ "$(log_lines "$1")" = "$2" ]; }
+wait_log() { within 5 log_is "$1" "$2"; }  # wait_log FILE LINES: until FILE holds exactly these lines
 # Whether the Media Player pop-up offers Play/Stop (greyed while Korvane
 # finds no player).
 player_offered() {
@@ -68,10 +66,7 @@ player_offered() {
   case $line in *$'\e[2m'* | *$'\e[2;'*) return 1 ;; esac
   return 0
 }
-wait_player_offered() {
-  for ((n = 0; n < 10; ++n)); do player_offered && return 0; sleep 0.2; done
-  return 1
-}
+wait_player_offered() { within 2 player_offered; }
 
 for language in fr en; do
   if [ "$language" = fr ]; then

@@ -12,13 +12,9 @@ printf '{"name":"Blue","marked":false,"folder":null,"entries":[{"title":"Intro",
 
 resize() { tmux resize-window -t main -x "$1" -y "$2"; }
 # shows_only LINE: the screen is LINE and blank lines below it.
-shows_only() {
-  for ((i = 0; i < 50; ++i)); do
-    [ "$(screen | sed 's/ *$//' | sed '/^$/d')" = "$1" ] && return 0
-    sleep 0.1
-  done
-  return 1
-}
+is_screen() { [ "$(screen)" = "$1" ]; }
+is_only() { [ "$(screen | sed 's/ *$//' | sed '/^$/d')" = "$1" ]; }
+shows_only() { within 5 is_only "$1"; }
 
 for language in fr en; do
   # Sizes below 30x12 and the notice each shows: its longest form that the
@@ -50,7 +46,7 @@ for language in fr en; do
   check "$language: the status line and soft keys at 30x12" "0|00'00\"|Action|Menu" \
     "$(screen | tail -n 2 | awk '{ print $1; print $2 }' | paste -sd '|')"
   resize 40 20
-  for ((i = 0; i < 50; ++i)); do [ "$(screen)" = "$before" ] && break; sleep 0.1; done
+  within 5 is_screen "$before"
   check "$language: the first screen comes back intact" "$before" "$(screen)"
 
   # Still driven as before: its menu opens in its language, and 5 quits.

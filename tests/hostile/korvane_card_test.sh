@@ -30,20 +30,22 @@ korvane=$scratch/korvane
 
 # caret_text: the tree row under the caret, without its icon.
 caret_text() { highlighted | head -1 | sed 's/^[^ ]* //; s/ *$//'; }
+caret_on() { [ "$(caret_text)" = "$1" ]; }
 # go_to ALBUM: the caret onto that album, every album closed: from the top,
 # down by its row.
 go_to() {
-  local i n
+  local i
   for i in "${!albums[@]}"; do [ "${albums[$i]}" = "$1" ] && break; done
   keys $(printf 'Up %.0s' {1..40})
   [ "$i" -gt 0 ] && keys $(printf 'Down %.0s' $(seq "$i"))
-  for ((n = 0; n < 30; ++n)); do [ "$(caret_text)" = "$1" ] && return 0; sleep 0.1; done
+  within 3 caret_on "$1" && return 0
   fail "caret on $1"
   return 1
 }
 album_menu() { menu F1 "Album / Selection" "$1"; }
 albums_shown() { screen | sed -n "2,$((rows - 2))p" | grep -c '^. '; }
 ticked() { status_line | awk '{print $1}'; }
+ticked_are() { [ "$(ticked)" = "$1" ]; }
 
 start "$cols" "$rows"
 wait_for "Korvane Explorer" 10 || fail "title shown"
@@ -66,7 +68,7 @@ go_to "${albums[-1]}"
 for ((i = ${#albums[@]} - 1; i >= 0; --i)); do
   if ((i % 2)); then keys Right 2 Left Up; else keys Right '*' Left Up; fi
 done
-for ((n = 0; n < 50; ++n)); do [ "$(ticked)" = "$titles" ] && break; sleep 0.1; done
+within 5 ticked_are "$titles"
 check "every title ticked" "$titles" "$(ticked)"
 
 # Saving the selection replaces the link that stood in its place.
