@@ -11,6 +11,15 @@ namespace {
 // The one-title playlist the program writes for itself; never an album.
 bool IsTemporaryPlaylist(std::string_view name) { return platform::MatchesPattern(name, "temp.asx"); }
 
+// Whether another entry follows, read into the spare row, which is never
+// kept: with the title table full, this is what tells a complete album from
+// one that lost titles.
+bool EntryRemains(PlaylistReader& reader, int row) {
+  while (!reader.AtEnd())
+    if (reader.ReadEntry(row)) return true;
+  return false;
+}
+
 }  // namespace
 
 bool ScanStorageRoot(const LoadContext& context, std::u16string_view root) {
@@ -43,6 +52,7 @@ int LoadAlbumFile(const LoadContext& context, PlaylistReader& reader, std::u16st
       if (track.Duration == 0 && context.estimator.Estimate(track.Href.View(), seconds)) track.Duration = seconds;
       CommitTrackRow(catalogue);
     }
+    catalogue.Albums[row].PartlyLoaded = catalogue.TrackCount >= MaxTracks && EntryRemains(reader, row);
   }
   reader.ClosePlaylist();
   return row;

@@ -41,6 +41,7 @@ void WriteHiddenTitles(const catalogue::Catalogue& catalogue, int row, catalogue
 RewriteResult Rewrite(const EditContext& context, int row, catalogue::NameText* name,
                       const std::function<void(catalogue::PlaylistWriter&)>& writeEntries) {
   const catalogue::AlbumRecord& album = context.catalogue.Albums[static_cast<std::size_t>(row)];
+  if (album.PartlyLoaded) return RewriteResult::PartlyLoaded;
   catalogue::PlaylistWriter writer(context.catalogue);
   if (!writer.CreatePlaylist(album.PlaylistPath.View())) return RewriteResult::Failed;
   if (name) *name = album.DisplayName;

@@ -30,6 +30,8 @@ namespace {
 using catalogue::ItemKind;
 
 constexpr int kTree = 1011, kCount = 1027, kDuration = 1028, kFreeSpace = 1029, kStatusPicture = 157;
+// Shown when an album cannot be rewritten without losing titles it holds.
+constexpr std::uint32_t kAlbumTooLarge = 60029;
 
 // The status line: black on light grey, the free space dark red while low.
 constexpr ui::Style kStatus{false, false, false, ui::Colour::Black, ui::Colour::Grey};
@@ -240,6 +242,11 @@ void MainWindow::RunDialog(ui::Dialog& dialog) {
 
 void MainWindow::ShowWriteError() { ShowMessage(60008, 60003, ui::MessageIcon::Error); }
 
+void MainWindow::ReportRewrite(playlists::RewriteResult result) {
+  if (result == playlists::RewriteResult::Failed) ShowWriteError();
+  if (result == playlists::RewriteResult::PartlyLoaded) ShowMessage(kAlbumTooLarge, 60003, ui::MessageIcon::Warning);
+}
+
 void MainWindow::SaveSelection() {
   const playlists::SelectionContext context{*app_.catalogue, &Tree(), app_.texts, app_.tracks, app_.random};
   const std::u16string path = playlists::SelectionPlaylistPath(app_.storageRoot.View(), app_.texts);
@@ -278,8 +285,7 @@ void MainWindow::SortAlbum() {
   const std::u16string name(Tree().ItemText(album).substr(0, 100));
   Tree().SortChildren(album);
   const ui::ItemHandle first = Tree().GetNextItem(album, ui::TreeRelation::Child);
-  if (playlists::RewriteAlbumInTreeOrder({*app_.catalogue, Tree()}, first, *row) == playlists::RewriteResult::Failed)
-    ShowWriteError();
+  ReportRewrite(playlists::RewriteAlbumInTreeOrder({*app_.catalogue, Tree()}, first, *row));
   Refresh(false);
   tree_->ReselectByName(name);
 }
@@ -291,7 +297,7 @@ void MainWindow::EditAlbum(std::uint32_t command) {
   const auto result = command == 40075
                           ? playlists::AddTitleToAlbum(context, catalogue::GetSingleChecked(*app_.catalogue), current, name)
                           : playlists::RemoveTitleFromAlbum(context, current, name);
-  if (result == playlists::RewriteResult::Failed) ShowWriteError();
+  ReportRewrite(result);
   if (result != playlists::RewriteResult::Written) return;
   Refresh(false);
   tree_->ReselectByName(name.View());

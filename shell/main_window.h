@@ -10,6 +10,7 @@
 #include "catalogue/album_loader.h"
 #include "catalogue/catalogue_tree.h"
 #include "catalogue/refresh.h"
+#include "playlists/album_editing.h"
 #include "shell/app.h"
 #include "ui/dialog.h"
 #include "ui/tree_view.h"
@@ -47,6 +48,9 @@ class MainWindow : public ui::Dialog {
   void ShowAlbumWarning();
   // The box of a playlist that could not be written (60008, 60003).
   void ShowWriteError();
+  // Tells why a rewrite of an album left it as it was, unless the user's
+  // own items made it pointless.
+  void ReportRewrite(playlists::RewriteResult result);
   // Saves the ticked titles as "My Selection", shuffled when asked.
   void SaveSelection();
   // The first half of playing the selection: saved, found and there.

@@ -117,6 +117,23 @@ TEST_F(AlbumEditingTest, RewritesKeepTheTitlesTheTreeHidesAfterTheOthers) {
                                        {"z", "A", "/c/gone1.mp3", 0}, {"y", "B", "/c/gone2.mp3", 0}}));
 }
 
+// Titles beyond the full title table are not in the catalogue: writing the
+// album from it would lose them, so it is refused and the file stays.
+TEST_F(AlbumEditingTest, AnAlbumThatLostTitlesToTheFullTableIsNeverRewritten) {
+  std::vector<EntryText> many;
+  for (int i = 0; i < catalogue::MaxTracks - 1; ++i) many.push_back({"t" + std::to_string(i), "", "/c/t.mp3", 20});
+  WriteFile(Card() / "mix.asx", PlaylistText("Mix", true, many));  // loaded first
+  WriteFile(Card() / "rock.asx", PlaylistText("Rock", false, {{"b", "X", "/c/b.mp3", 30}, {"a", "Y", "/c/a.mp3", 40}}));
+  Reload();
+  const std::string mix = ReadFile(Card() / "mix.asx"), rock = ReadFile(Card() / "rock.asx");
+  catalogue::NameText name;
+  EXPECT_EQ(RewriteAlbumInTreeOrder(Context(), FirstTitle(u"Rock"), cat->Albums[0].DisplayName == u"Rock" ? 0 : 1),
+            RewriteResult::PartlyLoaded);
+  EXPECT_EQ(AddTitleToAlbum(Context(), FirstTitle(u"Mix"), Album(u"Rock"), name), RewriteResult::PartlyLoaded);
+  EXPECT_EQ(ReadFile(Card() / "mix.asx"), mix);
+  EXPECT_EQ(ReadFile(Card() / "rock.asx"), rock);
+}
+
 TEST_F(AlbumEditingTest, AFullCardLeavesThePlaylistAsItWas) {
   const std::string before = ReadFile(Card() / "mix.asx");
   // In a child with a file size limit below the playlist's size, so every

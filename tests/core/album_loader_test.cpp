@@ -195,6 +195,15 @@ TEST_F(AlbumLoaderTest, FullTablesLeaveFurtherFilesAndEntriesOut) {
   EXPECT_EQ(cat->TrackCount, MaxTracks);
   EXPECT_EQ(cat->Tracks[MaxTracks - 1].Title, u"t499");
   EXPECT_EQ(estimator.asked.size(), static_cast<std::size_t>(MaxTracks));  // nothing estimated to be dropped
+  // Both lost titles to the full table; an album that filled it exactly lost none.
+  EXPECT_TRUE(cat->Albums[0].PartlyLoaded);
+  EXPECT_TRUE(cat->Albums[1].PartlyLoaded);
+  many.pop_back();
+  Album("a.asx", "A", many);
+  fs::remove(card / "b.asx");
+  Scan();
+  EXPECT_EQ(cat->TrackCount, MaxTracks);
+  EXPECT_FALSE(cat->Albums[0].PartlyLoaded);
 }
 
 TEST_F(AlbumLoaderTest, OnlyRegularFilesAreRead) {
