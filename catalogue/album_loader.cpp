@@ -45,14 +45,19 @@ int LoadAlbumFile(const LoadContext& context, PlaylistReader& reader, std::u16st
     reader.ReadMarker(row);
     // Once the title table is full nothing more can be kept: stop reading
     // rather than estimate durations that would be dropped.
+    bool titlesLeftOut = false;
     while (!reader.AtEnd() && catalogue.TrackCount < MaxTracks) {
-      if (!reader.ReadEntry(row)) continue;
+      if (!reader.ReadEntry(row)) {
+        titlesLeftOut = titlesLeftOut || reader.EntryPathTooLong();
+        continue;
+      }
       TrackRecord& track = PendingTrackRow(catalogue);
       std::uint32_t seconds = 0;
       if (track.Duration == 0 && context.estimator.Estimate(track.Href.View(), seconds)) track.Duration = seconds;
       CommitTrackRow(catalogue);
     }
-    catalogue.Albums[row].PartlyLoaded = catalogue.TrackCount >= MaxTracks && EntryRemains(reader, row);
+    titlesLeftOut = titlesLeftOut || (catalogue.TrackCount >= MaxTracks && EntryRemains(reader, row));
+    catalogue.Albums[row].PartlyLoaded = titlesLeftOut;
   }
   reader.ClosePlaylist();
   return row;

@@ -37,7 +37,8 @@ struct AlbumRecord {
   NameText DisplayName;
   TreeItemHandle TreeItem = 0;
   std::int32_t Marked = 0;  // 1: composed by the program from catalogue titles
-  // Some of its titles did not fit the title table and are not loaded.
+  // Some of its titles are not loaded: the title table was full, or a path
+  // was too long for its field.
   bool PartlyLoaded = false;
 };
 

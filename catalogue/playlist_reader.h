@@ -36,6 +36,8 @@ class PlaylistReader {
   // Reads the next entry into the prepared title row (BeginTrackRow); true
   // when at least one field line was seen and its path fits. Does not commit.
   bool ReadEntry(int row);
+  // Whether the entry ReadEntry last refused had a path too long to keep.
+  bool EntryPathTooLong() const { return hrefTooLong_; }
 
   bool AtEnd() const { return lines_.AtEnd(); }
   bool ClosePlaylist();

@@ -17,8 +17,9 @@ enum class RewriteResult {
   Written,
   Refused,  // the items do not allow the change; nothing was written
   Failed,   // the playlist could not be written; the caller shows box 60008
-  // The album has titles the catalogue could not hold (its table was full):
-  // written from the catalogue it would lose them, so it is left as it is.
+  // The album has titles the catalogue could not hold (a full table, a path
+  // too long): written from the catalogue it would lose them, so it is left
+  // as it is.
   PartlyLoaded,
 };
 

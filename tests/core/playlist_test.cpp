@@ -355,6 +355,11 @@ TEST_F(PlaylistTest, HandsetHrefsMoveOntoTheStorageRoot) {
   ASSERT_EQ(cat->TrackCount, 2);  // the third no longer fits once on the root
   EXPECT_EQ(cat->Tracks[0].Href, root + u"/Korvane 01/a.mp3");
   EXPECT_EQ(cat->Tracks[1].Href, root);
+  EXPECT_TRUE(cat->Albums[0].PartlyLoaded);  // rewritten, it would lose the third
+
+  ASSERT_EQ(LoadBytes(bytes), 0);  // on a short root all three fit
+  EXPECT_EQ(cat->TrackCount, 3);
+  EXPECT_FALSE(cat->Albums[0].PartlyLoaded);
 }
 
 TEST_F(PlaylistTest, NulCutsTheLineWhereTheWideStringEnds) {
