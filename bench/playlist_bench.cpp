@@ -1,12 +1,11 @@
 // How long one album takes to write and to read back: a refresh reads every
 // playlist of the card again, so reading is on the path of every change.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 
+#include "bench/scratch_folder.h"
 #include "catalogue/album_loader.h"
 #include "catalogue/playlist_writer.h"
 #include "text/unicode.h"
@@ -16,12 +15,8 @@ namespace {
 using namespace korvane::catalogue;
 
 std::u16string TempPlaylistPath() {
-  static std::string dir = [] {
-    std::string pattern = "/tmp/korvane-bench-XXXXXX";
-    if (!::mkdtemp(pattern.data())) std::abort();
-    return pattern;
-  }();
-  return korvane::text::U16(dir + "/album.asx");
+  static const korvane::bench::ScratchFolder folder("korvane-bench");
+  return korvane::text::U16(folder.Path() + "/album.asx");
 }
 
 void WriteAlbum(const Catalogue& cat, const std::u16string& path, int entries) {

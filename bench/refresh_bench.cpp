@@ -3,16 +3,15 @@
 // written. Every command that changes an album pays this once.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
-#include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 
 #include "audio/duration_estimator.h"
+#include "bench/scratch_folder.h"
 #include "catalogue/playlist_writer.h"
 #include "catalogue/refresh.h"
 #include "platform/free_space.h"
@@ -28,9 +27,7 @@ using namespace korvane::catalogue;
 
 // 30 albums of 16 or 17 titles, 500 in all; every other title has no
 // duration and points at a 2-second MP3 file (MPEG-1 Layer III, 128 kbit/s).
-std::u16string MakeFullCard() {
-  std::string root = "/tmp/korvane-refresh-bench-XXXXXX";
-  if (!::mkdtemp(root.data())) std::abort();
+std::u16string MakeFullCard(const std::string& root) {
   const std::string silence = testing::Frames(0xFFFB9064, 417, 80);
   auto scratch = std::make_unique<Catalogue>();
   TrackRecord& track = scratch->Tracks[0];
@@ -60,7 +57,8 @@ std::u16string MakeFullCard() {
 }
 
 const std::u16string& FullCard() {
-  static const std::u16string root = MakeFullCard();
+  static const bench::ScratchFolder folder("korvane-refresh-bench");
+  static const std::u16string root = MakeFullCard(folder.Path());
   return root;
 }
 

@@ -52,14 +52,14 @@ done
 check "korvane --version" "korvane " "$("$root$prefix/$bindir/korvane" --version | tr -d '0-9.')"
 
 # Korvane says why it cannot start, in the language of its settings.
-mkdir -p "$work/config/korvane" "$work/runtime" "$work/home"
+mkdir -p "$work/config/korvane" "$work/runtime" "$work/home" "$work/tmp"
 chmod 700 "$work/runtime"
 printf 'REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Brindlecot\\Korvane]\n"Lang"=dword:00000000\n' \
   >"$work/config/korvane/registry.reg"
 touch "$work/not-a-folder"
 starts() {  # starts RUNTIME_DIR TERM: korvane's exit code and what it said
   local out
-  out=$(KORVANE_CARDS=$work XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$1 HOME=$work/home TERM=$2 \
+  out=$(KORVANE_CARDS=$work XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$1 HOME=$work/home TMPDIR=$work/tmp TERM=$2 \
     "$root$prefix/$bindir/korvane" </dev/null 2>&1 >/dev/null)
   echo "$? $out"
 }

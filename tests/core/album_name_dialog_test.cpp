@@ -8,6 +8,7 @@
 #include <string>
 
 #include "shell/app.h"
+#include "private_environment.h"
 #include "temp_dir.h"
 #include "text/unicode.h"
 #include "ui/scripted_events.h"
@@ -48,7 +49,7 @@ class AlbumNameDialogTest : public ::testing::Test {
   AlbumNameDialogTest() {
     fs::create_directories(dir / "card");
     fs::create_directories(dir / "tmp");
-    platform::Environment env{(dir / "home").string(), (dir / "config").string(), (dir / "card").string()};
+    const platform::Environment env = testing::PrivateEnvironment(dir, dir / "card");
     app = std::make_unique<shell::App>(env, platform::SystemCardSource(env));
     app->tempFolder = U16((dir / "tmp").string() + "/");
     Album("Rock.asx", "Rock");

@@ -12,6 +12,7 @@
 #include "catalogue/album_loader.h"
 #include "catalogue/catalogue.h"
 #include "core/playlist_text.h"
+#include "core/private_environment.h"
 #include "core/temp_dir.h"
 #include "shell/app.h"
 #include "text/unicode.h"
@@ -25,7 +26,7 @@ class AppOnCard {
  public:
   AppOnCard() {
     std::filesystem::create_directories(card);
-    platform::Environment env{(dir / "home").string(), (dir / "config").string(), card.string()};
+    const platform::Environment env = PrivateEnvironment(dir, card);
     app = std::make_unique<shell::App>(env, platform::SystemCardSource(env));
     app->Start();
     app->settings.FirstRun = false;

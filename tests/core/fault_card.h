@@ -25,6 +25,7 @@
 #include "catalogue/album_loader.h"
 #include "catalogue/catalogue_tree.h"
 #include "core/playlist_text.h"
+#include "core/private_environment.h"
 #include "core/temp_dir.h"
 #include "core/tree_items.h"
 #include "dialogs/album_name_dialog.h"
@@ -214,9 +215,7 @@ class FaultCard {
  private:
   static std::unique_ptr<shell::App> StartedApp(const TempDir& dir, const std::filesystem::path& card) {
     std::filesystem::create_directories(card / "Jazz");
-    std::filesystem::create_directories(dir / "tmp");
-    platform::Environment env{(dir / "home").string(), (dir / "config").string(), card.string(), (dir / "tmp").string(),
-                              (dir / "run").string()};
+    const platform::Environment env = PrivateEnvironment(dir, card);
     auto app = std::make_unique<shell::App>(env, platform::SystemCardSource(env));
     app->Start();
     app->texts.LanguageOffset = shell::EnglishOffset;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/private_environment.h"
 #include "core/temp_dir.h"
 #include "resources/dialog_templates.h"
 #include "support/mpeg_bytes.h"
@@ -53,7 +54,7 @@ class GenerationDialogTest : public ::testing::Test {
   }
 
   shell::App& App(std::int32_t offset = shell::EnglishOffset) {
-    platform::Environment env{(dir / "home").string(), (dir / "config").string(), card.string()};
+    const platform::Environment env = testing::PrivateEnvironment(dir, card);
     app = std::make_unique<shell::App>(env, platform::SystemCardSource(env));
     app->Start();
     app->settings.LanguageOffset = app->texts.LanguageOffset = offset;

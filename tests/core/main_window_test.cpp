@@ -6,6 +6,7 @@
 #include "shell/app.h"
 #include "shell/main_window.h"
 #include "shell/startup.h"
+#include "private_environment.h"
 #include "temp_dir.h"
 #include "text/unicode.h"
 #include "ui/scripted_events.h"
@@ -26,7 +27,7 @@ class MainWindowTest : public ::testing::Test {
     std::filesystem::create_directories(dir / "card");
     Album("a.asx", u"Blue", false, {{u"Intro", 205}, {u"Outro", 60}});
     Album("b.asx", u"Mix", true, {{u"Alone", 3845}});
-    platform::Environment env{(dir / "home").string(), (dir / "config").string(), (dir / "card").string()};
+    const platform::Environment env = testing::PrivateEnvironment(dir, dir / "card");
     app = std::make_unique<App>(env, platform::SystemCardSource(env));
     app->Start();
     app->settings.FirstRun = false;

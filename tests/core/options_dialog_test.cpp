@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "shell/app.h"
+#include "private_environment.h"
 #include "temp_dir.h"
 #include "text/unicode.h"
 #include "ui/scripted_events.h"
@@ -73,7 +74,7 @@ class OptionsDialogTest : public ::testing::Test {
   OptionsDialogTest() {
     fs::create_directories(dir / "program" / "skins" / "Blue");
     WriteFile(dir / "program" / "skins" / "Blue" / "wmplayer.skn", "");
-    platform::Environment env{(dir / "home").string(), (dir / "config").string(), (dir / "card").string()};
+    const platform::Environment env = testing::PrivateEnvironment(dir, dir / "card");
     app = std::make_unique<shell::App>(env, platform::SystemCardSource(env));
   }
 

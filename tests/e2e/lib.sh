@@ -15,8 +15,8 @@
 
 command -v tmux >/dev/null || { echo "tmux not installed: skipped"; exit 77; }
 
-e2e_session=korvane-e2e-$$
-tmux() { command tmux -L "$e2e_session" "$@"; }
+# The server's socket lives in the test's folder and goes with it.
+tmux() { command tmux -S "$work/tmux.sock" "$@"; }
 failures=0
 
 e2e_init() {
@@ -62,7 +62,7 @@ start_command() {
 }
 
 # e2e_session_args COLS ROWS PROGRAM [ARG...]: sets e2e_args to the tmux
-# arguments (after -L) that open the test's session running PROGRAM.
+# arguments (after the socket) that open the test's session running PROGRAM.
 e2e_session_args() {
   local cols=$1 rows=$2
   shift 2
@@ -276,7 +276,7 @@ add_setting() { printf '%s\n' "$1" >>"$config/korvane/registry.reg"; }
 start_in_mount_namespace() {
   e2e_session_args "${2:-40}" "${3:-20}" "$korvane"
   command -v unshare >/dev/null &&
-    unshare -m --propagation private -- sh -c "$1"' && exec "$@"' sh tmux -L "$e2e_session" "${e2e_args[@]}" \
+    unshare -m --propagation private -- sh -c "$1"' && exec "$@"' sh tmux -S "$work/tmux.sock" "${e2e_args[@]}" \
       2>"$work/namespace.log"
 }
 

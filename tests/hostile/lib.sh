@@ -34,13 +34,12 @@ hostile_init() {
 # Everything of the test's folder but what the programs may change: the
 # card, their settings, runtime and temporary folders, and the test's own
 # scratch. The sentinel folder, the installed programs and the home folder
-# are all in it.
+# are all in it; the tmux socket of the test is not.
 fingerprint() {
+  local allowed=(-path ./card -o -path ./config -o -path ./runtime -o -path ./tmp -o -path ./scratch -o -path ./tmux.sock)
   (cd "$work" &&
-    find . \( -path ./card -o -path ./config -o -path ./runtime -o -path ./tmp -o -path ./scratch \) -prune -o \
-      -printf '%p %y %m %s %l\n' | LC_ALL=C sort &&
-    find . \( -path ./card -o -path ./config -o -path ./runtime -o -path ./tmp -o -path ./scratch \) -prune -o \
-      -type f -print0 | LC_ALL=C sort -z | xargs -0 sha256sum)
+    find . \( "${allowed[@]}" \) -prune -o -printf '%p %y %m %s %l\n' | LC_ALL=C sort &&
+    find . \( "${allowed[@]}" \) -prune -o -type f -print0 | LC_ALL=C sort -z | xargs -0 sha256sum)
 }
 
 guarded() {
