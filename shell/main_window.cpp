@@ -31,7 +31,7 @@ using catalogue::ItemKind;
 
 constexpr int kTree = 1011, kCount = 1027, kDuration = 1028, kFreeSpace = 1029, kStatusPicture = 157;
 // Shown when an album cannot be rewritten without losing titles it holds.
-constexpr std::uint32_t kAlbumTooLarge = 60029;
+constexpr std::uint32_t kAlbumPartlyLoaded = 60029;
 
 // The status line: black on light grey, the free space dark red while low.
 constexpr ui::Style kStatus{false, false, false, ui::Colour::Black, ui::Colour::Grey};
@@ -244,7 +244,7 @@ void MainWindow::ShowWriteError() { ShowMessage(60008, 60003, ui::MessageIcon::E
 
 void MainWindow::ReportRewrite(playlists::RewriteResult result) {
   if (result == playlists::RewriteResult::Failed) ShowWriteError();
-  if (result == playlists::RewriteResult::PartlyLoaded) ShowMessage(kAlbumTooLarge, 60003, ui::MessageIcon::Warning);
+  if (result == playlists::RewriteResult::PartlyLoaded) ShowMessage(kAlbumPartlyLoaded, 60003, ui::MessageIcon::Warning);
 }
 
 void MainWindow::SaveSelection() {

@@ -144,6 +144,19 @@ TEST_F(MainWindowTest, SortWritesTheAlbumInTitleOrderAndReselectsIt) {
   Run();
 }
 
+TEST_F(MainWindowTest, SortLeavesAnAlbumThatDidNotLoadWholeAsItIsAndSaysWhy) {
+  std::vector<Entry> many;
+  for (int i = 0; i <= catalogue::MaxTracks; ++i) many.push_back({u"t" + U16(std::to_string(i)), 1});
+  Album("a.asx", u"Blue", false, many);
+  const std::string before = testing::ReadFile(dir / "card" / "a.asx");
+  events.Press(Down);  // "Blue"
+  ChooseAlbumEntry(events, 0);
+  events.Then([&] { EXPECT_NE(Screen().find("could not load"), std::string::npos) << Screen(); });
+  events.Press(ui::vk::SoftLeft).Press(ui::DigitKey(5));
+  Run();
+  EXPECT_EQ(testing::ReadFile(dir / "card" / "a.asx"), before);
+}
+
 TEST_F(MainWindowTest, MemorizeSavesTheTicksAsMySelectionAndOpensIt) {
   events.Press(ui::DigitKey(0)).Then([&] { EXPECT_NE(Screen().find("Select at least one"), std::string::npos) << Screen(); });
   events.Press(ui::vk::Back);
