@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "bench/scratch_folder.h"
 #include "catalogue/album_loader.h"
 #include "catalogue/playlist_writer.h"
+#include "tests/core/temp_dir.h"
 #include "text/unicode.h"
 
 namespace {
@@ -15,8 +15,8 @@ namespace {
 using namespace korvane::catalogue;
 
 std::u16string TempPlaylistPath() {
-  static const korvane::bench::ScratchFolder folder("korvane-bench");
-  return korvane::text::U16(folder.Path() + "/album.asx");
+  static const korvane::testing::TempDir folder;
+  return korvane::text::U16((folder / "album.asx").string());
 }
 
 void WriteAlbum(const Catalogue& cat, const std::u16string& path, int entries) {

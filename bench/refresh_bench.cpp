@@ -11,11 +11,11 @@
 #include <string>
 
 #include "audio/duration_estimator.h"
-#include "bench/scratch_folder.h"
 #include "catalogue/playlist_writer.h"
 #include "catalogue/refresh.h"
 #include "platform/free_space.h"
 #include "shell/texts.h"
+#include "tests/core/temp_dir.h"
 #include "tests/support/mpeg_bytes.h"
 #include "text/unicode.h"
 #include "ui/static_text.h"
@@ -57,8 +57,8 @@ std::u16string MakeFullCard(const std::string& root) {
 }
 
 const std::u16string& FullCard() {
-  static const bench::ScratchFolder folder("korvane-refresh-bench");
-  static const std::u16string root = MakeFullCard(folder.Path());
+  static const testing::TempDir folder;
+  static const std::u16string root = MakeFullCard(folder.Path().string());
   return root;
 }
 
