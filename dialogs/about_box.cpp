@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "resources/menus.h"
 #include "resources/templates/templates.h"
+#include "shell/front_dialog.h"
 #include "ui/edit_box.h"
 
 namespace korvane::dialogs {
@@ -13,7 +13,6 @@ namespace {
 constexpr int kVersion = 1046;
 constexpr int kDescription = 1012;
 constexpr int kCredits = 1048;
-
 
 // Passes drawing on to `target` only inside the rows of `area`, so that
 // controls scrolled partly out of the client area are cut at its edges.
@@ -42,10 +41,7 @@ class RowClip : public ui::Surface {
 AboutBox::AboutBox(ui::Ui& ui, shell::App& app) : ui::Dialog(ui, resources::kTemplate174), app_(app) {}
 
 bool AboutBox::OnInit() {
-  auto bar = resources::LoadSoftKeyBar(175 + app_.settings.LanguageOffset, app_.texts);
-  if (!bar) return false;
-  SetSoftKeyBar(std::move(*bar));
-  app_.activeDialog = this;
+  if (!shell::OpenInFront(*this, app_, 175)) return false;
   SetTitle(std::u16string(app_.texts.Text(50025)));
   Item(kVersion)->SetText(app_.texts.Text(50030));
   for (const auto& [id, text] : {std::pair{kDescription, 50029u}, std::pair{kCredits, 50031u}}) {

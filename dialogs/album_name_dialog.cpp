@@ -11,8 +11,8 @@
 #include "catalogue/line_source.h"
 #include "catalogue/playlist_format.h"
 #include "platform/replacing_file.h"
-#include "resources/menus.h"
 #include "resources/templates/templates.h"
+#include "shell/front_dialog.h"
 #include "text/unicode.h"
 #include "ui/edit_box.h"
 #include "ui/ui.h"
@@ -98,10 +98,7 @@ AlbumNameDialog::AlbumNameDialog(ui::Ui& ui, shell::App& app, int albumRow)
     : Dialog(ui, resources::kTemplate120), app_(app), albumRow_(albumRow) {}
 
 bool AlbumNameDialog::OnInit() {
-  auto bar = resources::LoadSoftKeyBar(143 + app_.texts.LanguageOffset, app_.texts);
-  if (!bar) return false;
-  SetSoftKeyBar(std::move(*bar));
-  app_.activeDialog = this;
+  if (!shell::OpenInFront(*this, app_, 143)) return false;
   SetTitle(std::u16string(app_.texts.Text(40052)));
 
   auto* name = ItemAs<ui::EditBox>(kNameBox);

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "resources/dialog_templates.h"
-#include "resources/menus.h"
+#include "shell/front_dialog.h"
 #include "text/unicode.h"
 #include "ui/edit_box.h"
 #include "ui/list_box.h"
@@ -22,7 +22,6 @@ constexpr std::int32_t kRootEntry = 1;
 constexpr std::size_t kTitleRoom = 99;
 
 constexpr std::uint32_t kUnusableTitle = 60021;  // a title that cannot name a folder
-
 
 std::u16string Number(unsigned n) {
   std::u16string digits;
@@ -69,10 +68,7 @@ GenerationDialog::GenerationDialog(ui::Ui& ui, shell::App& app)
     : Dialog(ui, *resources::FindDialogTemplate(kTemplate)), app_(app) {}
 
 bool GenerationDialog::OnInit() {
-  auto bar = resources::LoadSoftKeyBar(142 + app_.texts.LanguageOffset, app_.texts);
-  if (!bar) return false;
-  SetSoftKeyBar(std::move(*bar));
-  app_.activeDialog = this;
+  if (!shell::OpenInFront(*this, app_, 142)) return false;
 
   auto& sources = *ItemAs<ui::ListBox>(kSources);
   for (const auto& source : playlists::ListMusicSources(app_.storageRoot.View()))

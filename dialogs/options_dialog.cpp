@@ -6,9 +6,9 @@
 
 #include "platform/directory.h"
 #include "platform/program_files.h"
-#include "resources/menus.h"
 #include "resources/templates/templates.h"
 #include "settings/settings.h"
+#include "shell/front_dialog.h"
 #include "text/unicode.h"
 #include "ui/edit_box.h"
 #include "ui/ui.h"
@@ -35,7 +35,6 @@ struct LanguageEntry {
   std::int32_t languageOffset;
 };
 constexpr std::array<LanguageEntry, 2> kLanguages = {{{60012, shell::FrenchOffset}, {60013, shell::EnglishOffset}}};
-
 
 bool FileExists(const std::string& path) {
   struct stat st {};
@@ -67,10 +66,7 @@ OptionsDialog::OptionsDialog(ui::Ui& ui, shell::App& app)
 bool OptionsDialog::OnInit() {
   shell::Texts& texts = app_.texts;
   const bool firstRun = app_.settings.FirstRun;
-  auto bar = resources::LoadSoftKeyBar((firstRun ? 175 : 176) + texts.LanguageOffset, texts);
-  if (!bar) return false;
-  SetSoftKeyBar(std::move(*bar));
-  app_.activeDialog = this;
+  if (!shell::OpenInFront(*this, app_, firstRun ? 175 : 176)) return false;
 
   SetTitle(std::u16string(texts.Text(60011)));
   const std::array<std::pair<int, std::uint32_t>, 6> labels = {{{kLanguageLabel, 60009},

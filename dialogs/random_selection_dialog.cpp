@@ -5,8 +5,8 @@
 #include <string>
 
 #include "playlists/selection.h"
-#include "resources/menus.h"
 #include "resources/templates/templates.h"
+#include "shell/front_dialog.h"
 #include "ui/edit_box.h"
 #include "ui/list_box.h"
 #include "ui/ui.h"
@@ -28,7 +28,6 @@ constexpr std::uint32_t kClose = 50002;
 
 constexpr int kCountControls[] = {kCount, kCountSpin};
 constexpr int kDurationControls[] = {kMinutes, kHours, kHoursSpin, kMinutesSpin, kColon};
-
 
 bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
@@ -76,10 +75,7 @@ RandomSelectionDialog::RandomSelectionDialog(ui::Ui& ui, shell::App& app)
     : ui::Dialog(ui, resources::kTemplate121), app_(app) {}
 
 bool RandomSelectionDialog::OnInit() {
-  auto bar = resources::LoadSoftKeyBar(142 + app_.settings.LanguageOffset, app_.texts);
-  if (!bar) return false;
-  SetSoftKeyBar(std::move(*bar));
-  app_.activeDialog = this;
+  if (!shell::OpenInFront(*this, app_, 142)) return false;
   SetTitle(std::u16string(app_.texts.Text(40048)));
 
   auto& albums = *ItemAs<ui::ListBox>(kAlbums);

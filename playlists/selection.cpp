@@ -13,7 +13,6 @@ using catalogue::PlaylistWriter;
 constexpr std::uint32_t kMySelectionName = 40035;
 constexpr std::uint32_t kMySelectionFile = 40051;
 
-
 // Writes one "My Selection" playlist around `entries(writer)`: the header
 // (text 40035, marked, the ZLDPath of `albumRow` or none for AllAlbums),
 // the entries, the footer. False when the file could not be created or put

@@ -15,8 +15,8 @@
 #include "playlists/album_editing.h"
 #include "playlists/selection.h"
 #include "resources/dialog_templates.h"
-#include "resources/menus.h"
 #include "shell/autorun_installation.h"
+#include "shell/front_dialog.h"
 #include "shell/keypad.h"
 #include "shell/menu_state.h"
 #include "shell/player_bridge.h"
@@ -37,7 +37,6 @@ constexpr std::uint32_t kAlbumPartlyLoaded = 60029;
 constexpr ui::Style kStatus{false, false, false, ui::Colour::Black, ui::Colour::Grey};
 constexpr ui::Style kStatusLow{false, false, false, ui::Colour::DarkRed, ui::Colour::Grey};
 
-
 const ui::DialogTemplate& MainTemplate() { return *resources::FindDialogTemplate(kMainWindowTemplate); }
 
 }  // namespace
@@ -49,11 +48,8 @@ MainWindow::~MainWindow() = default;
 ui::TreeView& MainWindow::Tree() const { return *ItemAs<ui::TreeView>(kTree); }
 
 bool MainWindow::OnInit() {
-  auto bar = resources::LoadSoftKeyBar(140 + app_.settings.LanguageOffset, app_.texts);
-  if (!bar) return false;
-  SetSoftKeyBar(std::move(*bar));
+  if (!OpenInFront(*this, app_, 140)) return false;
   SetTitle(app_.windowTitle);
-  app_.activeDialog = this;
   GetUi().SetMessageBoxCaptions(app_.texts.LanguageOffset == FrenchOffset
                                     ? ui::MessageBoxCaptions{u"OK", u"Oui", u"Non"}
                                     : ui::MessageBoxCaptions{u"OK", u"Yes", u"No"});
