@@ -60,10 +60,6 @@ std::optional<std::u16string> StorageRootOf(const std::string& given, std::strin
 
 namespace {
 
-// Texts and names of the card as the plain-text output shows them.
-std::string Shown(std::u16string_view text) { return Printable(U8(text)); }
-std::string FileName(std::u16string_view path) { return Printable(text::Utf16ToFileName(path)); }
-
 void PrintText(const Catalogue& cat) {
   std::printf("AlbumCount: %d\nTrackCount: %d\nMySelectionIndex: %d\n", cat.AlbumCount, cat.TrackCount,
               cat.MySelectionIndex);
@@ -72,14 +68,14 @@ void PrintText(const Catalogue& cat) {
     int titles = 0;
     for (int t = 0; t < cat.TrackCount; ++t) titles += cat.Tracks[t].AlbumIndex == row;
     std::printf("\n[album %d]\nDisplayName: %s\nSourceFolder: %s\nMarked: %d\nPlaylistPath: %s\nTitles: %d\n", row,
-                Shown(album.DisplayName.View()).c_str(), FileName(album.SourceFolder.View()).c_str(), album.Marked,
-                FileName(album.PlaylistPath.View()).c_str(), titles);
+                PrintableText(album.DisplayName.View()).c_str(), PrintableFileName(album.SourceFolder.View()).c_str(),
+                album.Marked, PrintableFileName(album.PlaylistPath.View()).c_str(), titles);
     for (int t = 0; t < cat.TrackCount; ++t) {
       const auto& track = cat.Tracks[t];
       if (track.AlbumIndex != row) continue;
       std::printf("  [title %d]\n  Title: %s\n  Author: %s\n  Href: %s\n  Duration: %u\n", t,
-                  Shown(track.Title.View()).c_str(), Shown(track.Author.View()).c_str(), FileName(track.Href.View()).c_str(),
-                  track.Duration);
+                  PrintableText(track.Title.View()).c_str(), PrintableText(track.Author.View()).c_str(),
+                  PrintableFileName(track.Href.View()).c_str(), track.Duration);
     }
   }
 }
@@ -137,7 +133,8 @@ void PrintTree(const ui::TreeView& tree, bool asJson) {
   const auto root = tree.GetNextItem(ui::kNoItem, ui::TreeRelation::Root);
   if (!asJson) {
     WalkTree(tree, root, 0, [&](ui::ItemHandle item, int depth) {
-      std::printf("%*s%s: %s\n", 2 * depth, "", KindName(tree.ItemData(item)), Shown(tree.ItemText(item)).c_str());
+      std::printf("%*s%s: %s\n", 2 * depth, "", KindName(tree.ItemData(item)),
+                  PrintableText(tree.ItemText(item)).c_str());
     });
     return;
   }

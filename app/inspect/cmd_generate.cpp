@@ -38,7 +38,7 @@ constexpr const char* kUsage =
 class PrintingSink : public playlists::ProgressSink {
  public:
   void Accepted(std::u16string_view fileName) override {
-    std::printf("Accepted: %s\n", Printable(text::Utf16ToFileName(fileName)).c_str());
+    std::printf("Accepted: %s\n", PrintableFileName(fileName).c_str());
     std::fflush(stdout);
   }
 };

@@ -25,12 +25,13 @@ using text::U8;
 
 void PrintText(const catalogue::Catalogue& cat, int row) {
   const auto& album = cat.Albums[row];
-  std::printf("DisplayName: %s\nSourceFolder: %s\nMarked: %d\nTitles: %d\n", Printable(U8(album.DisplayName.View())).c_str(),
-              Printable(U8(album.SourceFolder.View())).c_str(), album.Marked, cat.TrackCount);
+  std::printf("DisplayName: %s\nSourceFolder: %s\nMarked: %d\nTitles: %d\n",
+              PrintableText(album.DisplayName.View()).c_str(), PrintableText(album.SourceFolder.View()).c_str(),
+              album.Marked, cat.TrackCount);
   for (int i = 0; i < cat.TrackCount; ++i) {
     const auto& t = cat.Tracks[i];
-    std::printf("\n[%d]\nTitle: %s\nAuthor: %s\nHref: %s\nDuration: %u\n", i + 1, Printable(U8(t.Title.View())).c_str(),
-                Printable(U8(t.Author.View())).c_str(), Printable(U8(t.Href.View())).c_str(), t.Duration);
+    std::printf("\n[%d]\nTitle: %s\nAuthor: %s\nHref: %s\nDuration: %u\n", i + 1, PrintableText(t.Title.View()).c_str(),
+                PrintableText(t.Author.View()).c_str(), PrintableText(t.Href.View()).c_str(), t.Duration);
   }
 }
 

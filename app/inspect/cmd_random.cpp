@@ -96,8 +96,8 @@ int PrintWritten(const std::u16string& path) {
               static_cast<unsigned long long>(seconds));
   for (int row = 0; row < back->TrackCount; ++row) {
     const auto& track = back->Tracks[row];
-    std::printf("%u\t%s\t%s\n", track.Duration, Printable(U8(track.Title.View())).c_str(),
-                Printable(text::Utf16ToFileName(track.Href.View())).c_str());
+    std::printf("%u\t%s\t%s\n", track.Duration, PrintableText(track.Title.View()).c_str(),
+                PrintableFileName(track.Href.View()).c_str());
   }
   return 0;
 }

@@ -42,7 +42,7 @@ int RunRoot(const Args& args) {
     json.BeginObject().Key("StorageRoot").String(text::U8(root.View())).Key("Result").Number(result).EndObject();
     std::printf("%s\n", json.Text().c_str());
   } else {
-    std::printf("StorageRoot: %s\nResult: %d\n", Printable(text::Utf16ToFileName(root.View())).c_str(), result);
+    std::printf("StorageRoot: %s\nResult: %d\n", PrintableFileName(root.View()).c_str(), result);
   }
   return 0;
 }

@@ -50,7 +50,7 @@ int RunSources(const Args& args) {
     return 0;
   }
   for (const auto& s : sources)
-    std::printf("%s: %s\n", s.isRoot ? "root" : "folder", Printable(text::Utf16ToFileName(s.text)).c_str());
+    std::printf("%s: %s\n", s.isRoot ? "root" : "folder", PrintableFileName(s.text).c_str());
   return 0;
 }
 

@@ -31,6 +31,10 @@ int Fail(const std::string& message);
 // and names come from the card, and an escape sequence in a title must not
 // reach the terminal that shows the plain-text output. JSON escapes them.
 std::string Printable(std::string_view utf8);
+// A text of the card (a name, a title) and a path on it, each as Printable
+// shows it: the text in UTF-8, the path as its file-name bytes.
+std::string PrintableText(std::u16string_view text);
+std::string PrintableFileName(std::u16string_view path);
 
 // True when `args` holds "--help" or "-h".
 bool WantsHelp(const Args& args);

@@ -2,6 +2,7 @@
 #include <string_view>
 
 #include "app/inspect/commands.h"
+#include "text/unicode.h"
 
 namespace korvane::inspect {
 
@@ -22,5 +23,9 @@ std::string Printable(std::string_view utf8) {
   }
   return shown;
 }
+
+std::string PrintableText(std::u16string_view text) { return Printable(text::U8(text)); }
+
+std::string PrintableFileName(std::u16string_view path) { return Printable(text::Utf16ToFileName(path)); }
 
 }  // namespace korvane::inspect
