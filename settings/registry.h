@@ -68,6 +68,8 @@ class Registry {
  public:
   explicit Registry(RegistryFiles files) : files_(std::move(files)) {}
 
+  const RegistryFiles& Files() const { return files_; }
+
   // RegCreateKeyExW: opens key `path` of `hive`, creating it when missing.
   std::optional<RegistryKey> CreateKey(Hive hive, std::u16string_view path) const;
   // RegOpenKeyExW: opens the key only when it exists; never writes.

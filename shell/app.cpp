@@ -28,8 +28,7 @@ void App::Start() {
 
 void App::ClearLeftovers() {
   platform::RemoveLeftoverTempFiles(text::Utf16ToFileName(storageRoot.View()));
-  platform::RemoveLeftoverTempFiles(
-      settings::RegistryFilesIn(platform::ConfigHome(env)).currentUser.parent_path().string());
+  platform::RemoveLeftoverTempFiles(registry.Files().currentUser.parent_path().string());
   platform::RemoveLeftoverRenameCopies(text::Utf16ToFileName(tempFolder));
 }
 
