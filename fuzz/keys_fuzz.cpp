@@ -5,7 +5,6 @@
 // settings and temporary folder; nothing opens a program.
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -16,6 +15,7 @@
 #include "platform/simulated_window_system.h"
 #include "shell/app.h"
 #include "shell/startup.h"
+#include "tests/core/temp_dir.h"
 #include "tests/support/mpeg_bytes.h"
 #include "text/unicode.h"
 #include "ui/scripted_events.h"
@@ -55,10 +55,6 @@ void AddEvent(ui::ScriptedEvents& events, std::uint8_t byte) {
   }
 }
 
-void WriteBytes(const fs::path& file, const std::string& bytes) {
-  std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
-}
-
 void WriteAlbum(const fs::path& file, std::u16string_view name, bool marked, const fs::path& audio) {
   catalogue::Catalogue unused;
   catalogue::PlaylistWriter writer(unused);
@@ -83,9 +79,9 @@ fs::path FreshCard() {
   fs::create_directories(base / "home");
   // MPEG-1 Layer III, 128 kbit/s, 44.1 kHz: 417-byte frames.
   const std::string music = testing::Frames(0xFFFB9000u, 417, 40);
-  WriteBytes(card / "Jazz" / "one.mp3", music);
-  WriteBytes(card / "Jazz" / "two.mp3", music);
-  WriteBytes(card / "loose.mp3", music);
+  testing::WriteFile(card / "Jazz" / "one.mp3", music);
+  testing::WriteFile(card / "Jazz" / "two.mp3", music);
+  testing::WriteFile(card / "loose.mp3", music);
   WriteAlbum(card / "blue.asx", u"Blue", false, card / "Jazz" / "one.mp3");
   WriteAlbum(card / "mix.asx", u"Mix", true, card / "loose.mp3");
   return base;

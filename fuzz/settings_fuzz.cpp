@@ -5,27 +5,22 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "fuzz/fuzz_file.h"
 #include "settings/registry.h"
 #include "settings/settings.h"
 #include "settings/storage_root.h"
+#include "tests/core/temp_dir.h"
 
 namespace {
 
 using namespace korvane::settings;
 namespace fs = std::filesystem;
+using korvane::testing::ReadFile;
 
 constexpr std::u16string_view kCard = u"/media/card";
 constexpr std::u16string_view kSkinFolder = u"/media/card/Skins/Blue";
-
-std::string Contents(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 bool SameSettings(const Settings& a, const Settings& b) {
   return a.LanguageOffset == b.LanguageOffset && a.FirstRun == b.FirstRun && a.RandomOrder == b.RandomOrder &&
@@ -49,7 +44,7 @@ std::optional<RegistryValue> Stored(const Registry& registry, Hive hive, std::u1
 // Whether the skin choice went where the program's key points, or left the
 // other hive's file as it was.
 bool SkinChoiceKept(const Registry& registry, const RegistryFiles& files, const std::string& machineBefore) {
-  if (!WriteSkinChoice(registry, kSkinFolder)) return Contents(files.localMachine) == machineBefore;
+  if (!WriteSkinChoice(registry, kSkinFolder)) return ReadFile(files.localMachine) == machineBefore;
   const auto path = Stored(registry, Hive::CurrentUser, kSettingsKey, u"SkinWMP");
   const auto name = Stored(registry, Hive::CurrentUser, kSettingsKey, u"SkinDirWMP");
   if (!path || !name) return false;
@@ -79,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!RegistryText::Parse(input)) {
     if (!SameSettings(first, Settings{}) || !root.Empty()) __builtin_trap();
     if (WriteLanguage(registry, 0) || WriteSkinChoice(registry, kSkinFolder)) __builtin_trap();
-    if (Contents(files.currentUser) != input || Contents(files.localMachine) != input) __builtin_trap();
+    if (ReadFile(files.currentUser) != input || ReadFile(files.localMachine) != input) __builtin_trap();
     return 0;
   }
 
@@ -87,12 +82,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!(root == kCard)) __builtin_trap();
   if (Stored(registry, Hive::CurrentUser, kSettingsKey, u"SD_Path") != RegistryValue{kRegSz, BytesOfUnits(kCard)})
     __builtin_trap();
-  const std::string afterRead = Contents(files.currentUser);
+  const std::string afterRead = ReadFile(files.currentUser);
   if (std::count(afterRead.begin(), afterRead.end(), '\n') < std::count(input.begin(), input.end(), '\n'))
     __builtin_trap();
 
   // Reading again finds the same and writes nothing new.
-  if (!SameSettings(Read(registry, root), first) || Contents(files.currentUser) != afterRead) __builtin_trap();
+  if (!SameSettings(Read(registry, root), first) || ReadFile(files.currentUser) != afterRead) __builtin_trap();
 
   // The options dialog's writes change their own values only.
   if (!WriteLanguage(registry, 0) || !WriteRandomOrder(registry, !first.RandomOrder) ||
@@ -104,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   expected.RandomOrder = !first.RandomOrder;
   expected.CloseOthersFirst = !first.CloseOthersFirst;
   if (!SameSettings(Read(registry, root), expected)) __builtin_trap();
-  const std::string afterWrites = Contents(files.currentUser);
+  const std::string afterWrites = ReadFile(files.currentUser);
   if (std::count(afterWrites.begin(), afterWrites.end(), '\n') < std::count(afterRead.begin(), afterRead.end(), '\n'))
     __builtin_trap();
 
