@@ -77,14 +77,15 @@ for name in cbr128-60min.mp3 vbr-60min.mp3; do
     printf "  korvane-inspect audio --precise  %8.1f ms  %7.0f MB/s\n", k / 1e3, mb / (k / 1e6)
     printf "  ffprobe -count_packets           %8.1f ms  %7.0f MB/s\n", f / 1e3, mb / (f / 1e6)
     printf "  cat FILE >/dev/null              %8.1f ms  %7.0f MB/s\n", c / 1e3, mb / (c / 1e6)
-    printf "  korvane at %.0f%% of the cat rate (goal >= 50%%): %s\n", 100 * c / k, (c / k >= 0.5) ? "met" : "NOT MET"
-    printf "  korvane %.1fx faster than ffprobe (goal >= 20x): %s\n", f / k, (f / k >= 20) ? "met" : "NOT MET"
   }'
   read -r of_cat than_ffprobe < <(awk -v k="$korvane" -v f="$ffprobe" -v c="$cat" 'BEGIN { printf "%.0f %.1f\n", 100 * c / k, f / k }')
+  rate=$(at_least "$of_cat" 50) speed=$(at_least "$than_ffprobe" 20)
+  echo "  korvane at $of_cat% of the cat rate (goal >= 50%): $rate"
+  echo "  korvane ${than_ffprobe}x faster than ffprobe (goal >= 20x): $speed"
   kind=${name%%-*}
   summary_row "MP3 walk $kind: frames, korvane vs ffprobe" "$frames vs $packets + $xing Xing/Info" "identical" \
     "$([ "$agree" = agree ] && echo met || echo "NOT MET")"
-  summary_row "MP3 walk $kind: rate vs cat" "$of_cat% of the cat rate" ">= 50%" "$(at_least "$of_cat" 50)"
-  summary_row "MP3 walk $kind: speed vs ffprobe" "${than_ffprobe}x faster" ">= 20x" "$(at_least "$than_ffprobe" 20)"
+  summary_row "MP3 walk $kind: rate vs cat" "$of_cat% of the cat rate" ">= 50%" "$rate"
+  summary_row "MP3 walk $kind: speed vs ffprobe" "${than_ffprobe}x faster" ">= 20x" "$speed"
 done
 exit $status

@@ -142,14 +142,14 @@ awk -v n="$files" -v size="$(du -sb "$album" | cut -f1)" -v f="$fast" -v p="$pre
   printf "  korvane-inspect generate --precise  %8.1f ms  %6.1f us/file  durations as mutagen: %s\n", p / 1e3, p / n, pa
   printf "  python3 mutagen loop, whole process %8.1f ms  %6.1f us/file  (%d files, %d with a title)\n", m / 1e3, m / n, rf, rt
   printf "  python3 mutagen loop alone          %8.1f ms  %6.1f us/file\n", l / 1e3, l / n
-  printf "  fast:    %5.1fx mutagen (loop alone %5.1fx); goal >= 50x: %s\n", m / f, l / f, (m / f >= 50) ? "met" : "NOT MET"
-  printf "  precise: %5.1fx mutagen (loop alone %5.1fx); goal >= 10x: %s\n", m / p, l / p, (m / p >= 10) ? "met" : "NOT MET"
 }'
 for mode in fast precise; do
   if [ "$mode" = fast ]; then time=$fast goal=50 agree=$fast_agree; else time=$precise goal=10 agree=$precise_agree; fi
   read -r whole alone < <(awk -v m="$mutagen" -v l="$loop" -v k="$time" 'BEGIN { printf "%.1f %.1f\n", m / k, l / k }')
+  verdict=$(at_least "$whole" "$goal")
+  printf '  %-9s%5sx mutagen (loop alone %5sx); goal >= %sx: %s\n' "$mode:" "$whole" "$alone" "$goal" "$verdict"
   summary_row "generation of $files files, $mode, vs mutagen" "${whole}x faster (loop alone ${alone}x)" ">= ${goal}x" \
-    "$(at_least "$whole" "$goal")"
+    "$verdict"
   summary_row "generation, $mode: durations as mutagen's" "$agree" "-" "-"
 done
 exit $status
