@@ -159,7 +159,7 @@ constexpr StringEntry Strings[] = {
     {60026, u"Il faut"},
     {60027, u"maintenant"},
     {60028, u"korvane : impossible de poser le verrou dans %s"},
-    {60029, u"Korvane n'a pas pu charger tous les titres de cet album : il est laissé tel quel."},
+    {60029, u"Korvane n'a pas pu lire tout le fichier de cet album : il est laissé tel quel."},
     // The same, English.
     {60503, u"Error"},
     {60504, u"Enter the album name"},
@@ -190,7 +190,7 @@ constexpr StringEntry Strings[] = {
     {60526, u"Needs"},
     {60527, u"now"},
     {60528, u"korvane: cannot make the lock in %s"},
-    {60529, u"Korvane could not load every title of this album: it is left as it is."},
+    {60529, u"Korvane could not read all of this album's file: it is left as it is."},
 };
 
 constexpr bool ByNumber(const StringEntry& a, const StringEntry& b) { return a.number < b.number; }
