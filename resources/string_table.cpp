@@ -160,6 +160,8 @@ constexpr StringEntry Strings[] = {
     {60027, u"maintenant"},
     {60028, u"korvane : impossible de poser le verrou dans %s"},
     {60029, u"Korvane n'a pas pu lire tout le fichier de cet album : il est laissé tel quel."},
+    {60030, u"Korvane n'a pas de dossier temporaire à lui, ni dans TMPDIR ni dans /tmp : cette action est impossible."},
+    {60031, u"korvane : aucun dossier privé où poser le verrou (ni XDG_RUNTIME_DIR, ni TMPDIR, ni /tmp)"},
     // The same, English.
     {60503, u"Error"},
     {60504, u"Enter the album name"},
@@ -191,6 +193,8 @@ constexpr StringEntry Strings[] = {
     {60527, u"now"},
     {60528, u"korvane: cannot make the lock in %s"},
     {60529, u"Korvane could not read all of this album's file: it is left as it is."},
+    {60530, u"Korvane has no temporary folder of its own, neither in TMPDIR nor in /tmp: this cannot be done."},
+    {60531, u"korvane: no private folder to put the lock in (neither XDG_RUNTIME_DIR, TMPDIR nor /tmp)"},
 };
 
 constexpr bool ByNumber(const StringEntry& a, const StringEntry& b) { return a.number < b.number; }
