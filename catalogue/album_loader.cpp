@@ -57,7 +57,7 @@ int LoadAlbumFile(const LoadContext& context, PlaylistReader& reader, std::u16st
       CommitTrackRow(catalogue);
     }
     titlesLeftOut = titlesLeftOut || (catalogue.TrackCount >= MaxTracks && EntryRemains(reader, row));
-    catalogue.Albums[row].PartlyLoaded = titlesLeftOut;
+    catalogue.Albums[row].PartlyLoaded = titlesLeftOut || !reader.ReadWhole();
   }
   reader.ClosePlaylist();
   return row;

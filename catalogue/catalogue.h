@@ -37,8 +37,9 @@ struct AlbumRecord {
   NameText DisplayName;
   TreeItemHandle TreeItem = 0;
   std::int32_t Marked = 0;  // 1: composed by the program from catalogue titles
-  // Some of its titles are not loaded: the title table was full, or a path
-  // was too long for its field.
+  // Its file holds more than the catalogue does: the title table was full,
+  // a path was too long for its field, or the file held lines the reader
+  // could not take whole. Never rewritten from the catalogue.
   bool PartlyLoaded = false;
 };
 

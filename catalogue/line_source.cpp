@@ -33,6 +33,8 @@ bool LineSource::Open(const std::string& path) {
   fileDone_ = atEnd_ = false;
   segmentPending_ = false;
   handed_ = 0;
+  pieceStartsLine_ = true;
+  pieceEndsLine_ = pieceIsWholeLine_ = false;
   DetectEncoding();
   return true;
 }
@@ -84,6 +86,7 @@ bool LineSource::ReadSegment() {
   raw_.clear();
   segment_.clear();
   segmentEndsLine_ = false;
+  segmentHidNul_ = false;
   const std::size_t unitBytes = encoding_ == Encoding::Utf8 ? 1 : 2;
   bool any = false;
   bool nul = false;
@@ -125,6 +128,7 @@ bool LineSource::ReadSegment() {
     }
   }
   if (!any) return false;
+  segmentHidNul_ = nul;
 
   if (encoding_ == Encoding::Utf8) {
     segment_ = text::DecodeLine(raw_);
@@ -154,12 +158,17 @@ bool LineSource::Next(std::u16string& piece) {
   const std::u16string_view rest = std::u16string_view(segment_).substr(handed_);
   const std::size_t n = text::FittingLength(rest, LinePieceChars);
   piece.assign(rest.substr(0, n));
+  const bool startsLine = pieceStartsLine_;
   handed_ += n;
+  pieceEndsLine_ = false;
   if (handed_ >= segment_.size()) {
     segmentPending_ = false;
     unsigned char b;
     if (!segmentEndsLine_ && !PeekByte(b)) atEnd_ = true;
+    pieceEndsLine_ = segmentEndsLine_ || atEnd_;
   }
+  pieceIsWholeLine_ = startsLine && pieceEndsLine_ && !segmentHidNul_;
+  pieceStartsLine_ = pieceEndsLine_;
   return true;
 }
 

@@ -40,6 +40,12 @@ class LineSource {
   // nothing more.
   bool AtEnd() const { return atEnd_; }
 
+  // Whether the last piece is the last of its line (the rest of the line is
+  // not to come as further pieces), and whether it is its whole line, with
+  // nothing cut off before or after it nor hidden by a NUL.
+  bool PieceEndsLine() const { return pieceEndsLine_; }
+  bool PieceIsWholeLine() const { return pieceIsWholeLine_; }
+
   static constexpr std::size_t kSegmentBytes = 64 * 1024;
 
  private:
@@ -62,7 +68,11 @@ class LineSource {
   std::u16string segment_;   // decoded segment, handed out in pieces
   std::size_t handed_ = 0;   // units of segment_ already handed out
   bool segmentEndsLine_ = false;
+  bool segmentHidNul_ = false;
   bool segmentPending_ = false;
+  bool pieceStartsLine_ = true;
+  bool pieceEndsLine_ = false;
+  bool pieceIsWholeLine_ = false;
 };
 
 }  // namespace korvane::catalogue

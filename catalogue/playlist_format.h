@@ -39,6 +39,9 @@ inline constexpr std::u16string_view kEntryEndPrefix = u"</Entry";
 inline constexpr std::u16string_view kZldPathName = u"\"ZLDPath\"";
 inline constexpr std::u16string_view kNameName = u"\"Name\"";
 inline constexpr std::u16string_view kMarkerName = u"\"Korvane\"";
+inline constexpr std::u16string_view kPlaylistAttributeName = u"\"PlaylistAttribute\"";
+inline constexpr std::u16string_view kAllowShuffleName = u"\"AllowShuffle\"";
+inline constexpr std::u16string_view kFooterPrefix = u"</Asx";
 
 // Makes a value safe inside a line: "&", "<", ">" and '"' become entities
 // and control characters (line breaks included) become blanks, so that no

@@ -13,6 +13,17 @@ constexpr auto npos = u16string_view::npos;
 
 bool StartsWith(u16string_view line, u16string_view prefix) { return line.substr(0, prefix.size()) == prefix; }
 
+bool IsBlank(u16string_view line) { return line.find_first_not_of(u" \t") == npos; }
+
+// The parameters the writer writes: a rewrite writes each of them again.
+bool IsOwnParameter(u16string_view line) {
+  if (!StartsWith(line, playlist::kParamPrefix)) return false;
+  for (const auto name : {playlist::kZldPathName, playlist::kNameName, playlist::kMarkerName,
+                          playlist::kPlaylistAttributeName, playlist::kAllowShuffleName})
+    if (line.find(name) != npos) return true;
+  return false;
+}
+
 // The text after the first `open` at or after `from`, up to the next
 // `close`, with entities turned back. False when a delimiter is missing.
 bool Delimited(u16string_view line, std::size_t from, u16string_view open, u16string_view close,
@@ -56,10 +67,22 @@ PlaylistReader::PlaylistReader(Catalogue& catalogue, std::u16string_view storage
   line_.reserve(LinePieceChars);
 }
 
-bool PlaylistReader::ReadLine() { return lines_.Next(line_); }
+bool PlaylistReader::ReadLine() {
+  if (!lines_.Next(line_)) return false;
+  if (!lines_.PieceIsWholeLine()) whole_ = false;
+  return true;
+}
+
+void PlaylistReader::SkipOutsideEntry() {
+  // "</Entry>" is where the entry before it left the reader.
+  if (!IsBlank(line_) && !IsOwnParameter(line_) && !StartsWith(line_, playlist::kEntryEndPrefix) &&
+      !StartsWith(line_, playlist::kFooterPrefix))
+    whole_ = false;
+}
 
 bool PlaylistReader::OpenPlaylist(std::u16string_view path) {
   line_.clear();
+  whole_ = true;
   if (!lines_.Open(text::Utf16ToFileName(path))) return false;
   if (ReadLine() && StartsWith(line_, playlist::kAsxPrefix)) return true;
   lines_.Close();
@@ -73,6 +96,7 @@ int PlaylistReader::ReadAlbumParameters(std::u16string_view path, int row) {
   album.SourceFolder.Clear();
   std::u16string value;
   while (StartsWith(line_, playlist::kParamPrefix) && !AtEnd()) {
+    SkipOutsideEntry();
     if (line_.find(playlist::kZldPathName) != npos && ParameterValue(line_, value)) album.SourceFolder.Assign(value);
     if (line_.find(playlist::kNameName) != npos && ParameterValue(line_, value)) {
       if (!album.PlaylistPath.AssignWhole(path)) return -1;
@@ -89,6 +113,7 @@ int PlaylistReader::ReadAlbumParameters(std::u16string_view path, int row) {
 void PlaylistReader::ReadMarker(int row) {
   ReadLine();
   while (StartsWith(line_, playlist::kParamPrefix) && !AtEnd()) {
+    SkipOutsideEntry();
     if (line_.find(playlist::kMarkerName) != npos) {
       catalogue_.Albums[row].Marked = 1;
       return;
@@ -121,7 +146,11 @@ bool PlaylistReader::TakeField(TrackRecord& track) {
 
 bool PlaylistReader::ReadEntry(int row) {
   if (AtEnd()) return false;
-  while (!StartsWith(line_, playlist::kEntryPrefix) && !AtEnd()) ReadLine();
+  while (!StartsWith(line_, playlist::kEntryPrefix) && !AtEnd()) {
+    SkipOutsideEntry();
+    ReadLine();
+  }
+  if (!StartsWith(line_, playlist::kEntryPrefix)) SkipOutsideEntry();
   if (AtEnd()) return false;
   TrackRecord& track = BeginTrackRow(catalogue_, row);
   if (StartsWith(line_, playlist::kEntryEndPrefix)) return false;
@@ -130,6 +159,7 @@ bool PlaylistReader::ReadEntry(int row) {
   while (!AtEnd()) {
     ReadLine();
     if (TakeField(track)) seen = true;
+    else if (!StartsWith(line_, playlist::kEntryEndPrefix) && !IsBlank(line_)) whole_ = false;
     if (StartsWith(line_, playlist::kEntryEndPrefix)) break;
   }
   return seen && !hrefTooLong_;

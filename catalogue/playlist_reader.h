@@ -42,15 +42,26 @@ class PlaylistReader {
   bool AtEnd() const { return lines_.AtEnd(); }
   bool ClosePlaylist();
 
+  // Whether everything read of the file since OpenPlaylist was taken whole:
+  // false once a line was longer than one piece or hid text behind a NUL,
+  // a line inside an entry was not one of its fields, a line between
+  // entries was neither blank, a parameter of ours nor the footer, or a
+  // parameter of another name was read over. Rewriting such a file from
+  // the catalogue would lose what the catalogue does not hold.
+  bool ReadWhole() const { return whole_; }
+
  private:
   bool ReadLine();
   bool TakeField(TrackRecord& track);
+  // Notes a line read over between entries or in the header.
+  void SkipOutsideEntry();
 
   Catalogue& catalogue_;
   std::u16string storageRoot_;
   LineSource lines_;
   std::u16string line_;
   bool hrefTooLong_ = false;
+  bool whole_ = true;
 };
 
 }  // namespace korvane::catalogue

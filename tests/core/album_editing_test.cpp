@@ -134,6 +134,31 @@ TEST_F(AlbumEditingTest, AnAlbumThatLostTitlesToTheFullTableIsNeverRewritten) {
   EXPECT_EQ(ReadFile(Card() / "rock.asx"), rock);
 }
 
+// Entries the reader skipped (indented, in another letter case, as other
+// tools write them) and paths longer than one line piece are not in the
+// catalogue either: a rewrite would drop them or write an empty path.
+TEST_F(AlbumEditingTest, AnAlbumWithLinesTheReaderSkippedIsNeverRewritten) {
+  const std::string header = "<Asx Version = \"3.0\" >\n<Param Name = \"ZLDPath\" Value = \"\" />\n";
+  const std::string longRef = "<Ref href = \"/c/" + std::string(490, 'p') + ".mp3\"/>\n";
+  const std::string files[] = {
+      header + "<Param Name = \"Name\" Value = \"Mix\" />\n<Param Name = \"Korvane\" />\n<Entry>\n<Title>a</Title>\n" +
+          "<Duration value = \"00:00:30.000\"/>\n</Entry>\n  <Entry>\n  <Title>b</Title>\n  </Entry>\n"
+          "<entry>\n<ref href=\"/c/c.mp3\"/>\n</entry>\n</Asx>",
+      header + "<Param Name = \"Name\" Value = \"Mix\" />\n<Param Name = \"Korvane\" />\n<Entry>\n<Title>a</Title>\n" +
+          "<Duration value = \"00:00:30.000\"/>\n" + longRef + "</Entry>\n</Asx>",
+  };
+  for (const auto& file : files) {
+    WriteFile(Card() / "mix.asx", file);
+    Reload();
+    const int mix = cat->Albums[0].DisplayName == u"Mix" ? 0 : 1;
+    catalogue::NameText name;
+    EXPECT_EQ(RewriteAlbumInTreeOrder(Context(), FirstTitle(u"Mix"), mix), RewriteResult::PartlyLoaded);
+    EXPECT_EQ(AddTitleToAlbum(Context(), FirstTitle(u"Rock"), Album(u"Mix"), name), RewriteResult::PartlyLoaded);
+    EXPECT_EQ(RemoveTitleFromAlbum(Context(), FirstTitle(u"Mix"), name), RewriteResult::PartlyLoaded);
+    EXPECT_EQ(ReadFile(Card() / "mix.asx"), file);
+  }
+}
+
 TEST_F(AlbumEditingTest, AFullCardLeavesThePlaylistAsItWas) {
   const std::string before = ReadFile(Card() / "mix.asx");
   // In a child with a file size limit below the playlist's size, so every

@@ -151,7 +151,7 @@ TEST_F(MainWindowTest, SortLeavesAnAlbumThatDidNotLoadWholeAsItIsAndSaysWhy) {
   const std::string before = testing::ReadFile(dir / "card" / "a.asx");
   events.Press(Down);  // "Blue"
   ChooseAlbumEntry(events, 0);
-  events.Then([&] { EXPECT_NE(Screen().find("could not load"), std::string::npos) << Screen(); });
+  events.Then([&] { EXPECT_NE(Screen().find("could not read"), std::string::npos) << Screen(); });
   events.Press(ui::vk::SoftLeft).Press(ui::DigitKey(5));
   Run();
   EXPECT_EQ(testing::ReadFile(dir / "card" / "a.asx"), before);

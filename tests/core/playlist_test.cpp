@@ -281,6 +281,40 @@ TEST_F(PlaylistTest, ReaderEdgeCasesOfTheLineRules) {
   }
 }
 
+// A rewrite works from the catalogue: a file holding anything the reader
+// did not take whole must be marked so, or the rewrite would lose it.
+TEST_F(PlaylistTest, AFileIsWholeOnlyWhenEveryLineWasTakenWhole) {
+  const std::string entry = "<Entry>\n<Title>t</Title>\n<Author>a</Author>\n<Ref href = \"/c/t.mp3\"/>\n</Entry>\n";
+  const std::string longPath = "/c/" + std::string(490, 'p') + ".mp3";
+  struct Case {
+    const char* what;
+    std::string bytes;
+    bool whole;
+  } cases[] = {
+      {"the writer's own form", kHeader + "<Param Name = \"Korvane\" />\n" + entry + entry + "</Asx>", true},
+      {"line ends of Windows and blank lines", kHeader + "\r\n" + entry + "  \r\n" + entry + "</Asx>\n\n", true},
+      {"an entry without a Duration or an end", kHeader + "<Entry>\n<Title>cut</Title>", true},
+      {"a Ref line longer than one piece",
+       kHeader + "<Entry>\n<Title>t</Title>\n<Ref href = \"" + longPath + "\"/>\n</Entry>\n</Asx>", false},
+      {"a long title line", kHeader + "<Entry>\n<Title>" + std::string(600, 'x') + "</Title>\n</Entry>\n</Asx>", false},
+      {"indented entries", kHeader + "  <Entry>\n  <Title>t</Title>\n  </Entry>\n" + entry + "</Asx>", false},
+      {"entries in another letter case", kHeader + "<entry>\n<title>t</title>\n</entry>\n</Asx>", false},
+      {"a field in another letter case", kHeader + "<Entry>\n<Title>t</Title>\n<ref href=\"/c/t.mp3\"/>\n</Entry>\n</Asx>",
+       false},
+      {"an element the catalogue does not keep",
+       kHeader + "<Entry>\n<Title>t</Title>\n<Param Name = \"Rating\" Value = \"5\" />\n</Entry>\n</Asx>", false},
+      {"a malformed field line", kHeader + "<Entry>\n<Title>t</Title>\n<Ref nowhere/>\n</Entry>\n</Asx>", false},
+      {"a parameter of another name", kHeader + "<Param Name = \"Banner\" Value = \"x\" />\n" + entry + "</Asx>",
+       false},
+      {"text behind a NUL", kHeader + "<Entry>\n<Title>t</Title>" + std::string(1, '\0') + "x\n</Entry>\n</Asx>", false},
+      {"lines after the footer", kHeader + entry + "</Asx>\n<Entry>\n", false},
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(LoadBytes(c.bytes), 0) << c.what;
+    EXPECT_EQ(!cat->Albums[0].PartlyLoaded, c.whole) << c.what;
+  }
+}
+
 TEST_F(PlaylistTest, ZldPathCountsOnlyBeforeTheName) {
   ASSERT_EQ(LoadBytes("<Asx Version = \"3.0\" >\n<Param Name = \"Name\" Value = \"A\" />\n"
                       "<Param Name = \"ZLDPath\" Value = \"late\" />\n</Asx>"),
