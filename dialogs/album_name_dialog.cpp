@@ -1,11 +1,8 @@
 #include "dialogs/album_name_dialog.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <array>
-#include <cerrno>
 #include <string>
 
 #include "catalogue/line_source.h"
@@ -42,11 +39,12 @@ bool Exists(std::u16string_view path) {
   return ::lstat(text::Utf16ToFileName(path).c_str(), &st) == 0;
 }
 
-// The copy: every line once, in order, a line (or piece of a long line)
-// holding "Name" in quotes replaced as a whole by the Name line with the
-// escaped new name, as the playlist writer writes values. The copy is UTF-8
-// with "\n" line ends, as every playlist the program writes; the last line
-// keeps its missing line end.
+// The copy: every line once, whole and in order, the album's Name
+// parameter line replaced by the Name line with the escaped new name, as the
+// playlist writer writes values. A long line comes from the source in
+// pieces, which are joined again. The copy is UTF-8 with "\n" line ends, as
+// every playlist the program writes; the last line keeps its missing line
+// end.
 bool WriteRenamedCopy(catalogue::LineSource& source, platform::ReplacingFile& out, std::u16string_view name) {
   namespace playlist = catalogue::playlist;
   std::string nameLine(playlist::kName.before);
@@ -54,41 +52,19 @@ bool WriteRenamedCopy(catalogue::LineSource& source, platform::ReplacingFile& ou
   nameLine += playlist::kName.after;
   std::u16string piece;
   bool ok = true;
+  bool lineStart = true;
+  bool replacing = false;  // the rest of a replaced line is dropped
   while (ok && source.Next(piece)) {
-    if (piece.find(playlist::kNameName) != std::u16string::npos) {
-      ok = out.Write(nameLine);
+    if (lineStart)
+      replacing = piece.starts_with(playlist::kParamPrefix) && piece.find(playlist::kNameName) != std::u16string::npos;
+    if (replacing) {
+      if (lineStart) ok = out.Write(nameLine);
     } else {
       ok = out.Write(text::Utf16ToUtf8(piece));
-      if (ok && !source.AtEnd()) ok = out.Write("\n");
+      if (ok && source.PieceEndsLine() && !source.AtEnd()) ok = out.Write("\n");
     }
+    lineStart = source.PieceEndsLine();
   }
-  return ok;
-}
-
-// Puts the finished copy `tempPath` at `newPath` through a replacing file.
-// Deleting the old file first and then moving the copy would leave the copy
-// in the temporary folder as the only one whenever the file system refuses
-// the new name. So the new file is complete and in place before the old one
-// is removed: a failure at any point leaves the album as it was.
-bool PutInPlace(const std::string& tempPath, std::u16string_view newPath, std::u16string_view oldPath) {
-  const int fd = ::open(tempPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-  if (fd < 0) return false;
-  platform::ReplacingFile target;
-  bool ok = target.Open(text::Utf16ToFileName(newPath));
-  std::array<char, 16 * 1024> buffer{};
-  while (ok) {
-    const ssize_t n = ::read(fd, buffer.data(), buffer.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ok = n == 0;
-      break;
-    }
-    ok = target.Write(std::string_view(buffer.data(), static_cast<std::size_t>(n)));
-  }
-  ::close(fd);
-  ok = ok && target.Commit();
-  // Renaming to the same path replaced the file in place: nothing to remove.
-  if (ok && newPath != oldPath) ::unlink(text::Utf16ToFileName(oldPath).c_str());
   return ok;
 }
 
@@ -165,14 +141,14 @@ void AlbumNameDialog::Save() {
       return;
   }
 
-  const std::string tempPath = text::Utf16ToFileName(app_.tempFolder + name + u".tmp");
+  // The copy goes straight to the new path through a replacing file: it
+  // is complete and in place before the old file is removed, so a failure
+  // at any point leaves the album as it was.
   platform::ReplacingFile copy;
-  if (!copy.Open(tempPath)) return;
-  const bool copied = WriteRenamedCopy(source, copy, name) && copy.Commit();
+  bool placed = copy.Open(text::Utf16ToFileName(newPath)) && WriteRenamedCopy(source, copy, name) && copy.Commit();
   source.Close();
-  const bool placed = copied && PutInPlace(tempPath, newPath, oldPath);
-  // The copy served its purpose either way; the album's file is whole.
-  ::unlink(tempPath.c_str());
+  // Renaming to the same path replaced the file in place: nothing to remove.
+  if (placed && newPath != oldPath) placed = ::unlink(text::Utf16ToFileName(oldPath).c_str()) == 0;
   // A rename that did not happen is told with the usual playlist-write
   // failure, so that the user does not think it did.
   if (!placed)

@@ -133,6 +133,25 @@ TEST_F(AlbumNameDialogTest, SameNameRewritesInPlaceWithoutAsking) {
   EXPECT_EQ(Card("Rock.asx"), "<Param Name = \"Name\" Value = \"Rock\" />\n<Entry>\n</Asx>\n");
 }
 
+// Deep folders copied from a computer make lines longer than the reader's
+// pieces: a rename that broke them would leave paths that name no file. Only
+// the album's Name parameter changes, never a title that mentions "Name".
+TEST_F(AlbumNameDialogTest, RenameCopiesLongLinesWholeAndChangesOnlyTheNameParameter) {
+  const std::string longRef = "<Ref href = \"/music/" + std::string(1200, 'd') + "/one.mp3\"/>\n";
+  const std::string longTitle = "<Title>" + std::string(700, 't') + "</Title>\n";
+  const auto file = [&](const std::string& name) {
+    return "<Asx Version = \"3.0\" >\n<Param Name = \"Name\" Value = \"" + name +
+           "\" />\n<Entry>\n<Title>\"Name\" of the song</Title>\n" + longTitle + longRef + "</Entry>\n</Asx>";
+  };
+  WriteFile(dir / "card" / "Rock.asx", file("Rock"));
+  app->tempFolder.clear();  // a rename needs no temporary folder
+  Retype(u"Jazz");
+  events.Press(SoftLeft);
+  EXPECT_EQ(Run(), kSaved);
+  EXPECT_EQ(CardFiles(), std::set<std::string>{"Jazz.asx"});
+  EXPECT_EQ(Card("Jazz.asx"), file("Jazz"));
+}
+
 TEST_F(AlbumNameDialogTest, BackErasesOneCharacterOfTheName) {
   events.Press(Back).Then([&] { EXPECT_NE(Screen().find("\nRoc_\n"), std::string::npos) << Screen(); });
   events.Press(SoftLeft);
