@@ -1,5 +1,8 @@
 #include "platform/leftover_files.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string_view>
@@ -16,16 +19,34 @@ bool IsUnfinishedReplacementOrRenameCopy(std::string_view name) {
   return IsUnfinishedReplacement(name) || name.ends_with(".tmp");
 }
 
+// Unlinks the regular file `name` of the folder unless a living process
+// holds its lock. The lock is taken first and held through the unlink, and
+// the name must still lead to the file that was locked.
+bool RemoveUnlocked(int folderFd, const std::string& name) {
+  const int fd = ::openat(folderFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat opened {}, named {};
+  const bool removed = ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) &&
+                       ::fstatat(folderFd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+                       named.st_dev == opened.st_dev && named.st_ino == opened.st_ino &&
+                       ::unlinkat(folderFd, name.c_str(), 0) == 0;
+  ::close(fd);
+  return removed;
+}
+
 int RemoveFiles(const std::string& folder, bool (*isLeftover)(std::string_view)) {
   // An empty folder would otherwise become "/".
   if (folder.empty()) return 0;
-  const std::string base = folder.back() == '/' ? folder : folder + '/';
+  const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folderFd < 0) return 0;
   int removed = 0;
-  for (const auto& entry : ListDirectory(base)) {
+  for (const auto& entry : ListDirectory(folder)) {
+    if (!isLeftover(entry.name)) continue;
     const bool link = (entry.attributes & kAttributeReparsePoint) != 0;
-    if ((entry.isRegularFile || link) && isLeftover(entry.name) && ::unlink((base + entry.name).c_str()) == 0)
+    if (link ? ::unlinkat(folderFd, entry.name.c_str(), 0) == 0 : entry.isRegularFile && RemoveUnlocked(folderFd, entry.name))
       ++removed;
   }
+  ::close(folderFd);
   return removed;
 }
 

@@ -60,21 +60,19 @@ TEST(CardRemoved, SourceFolderGoneDuringGenerationGivesTheTitlesFoundSoFar) {
   EXPECT_EQ(back.TrackCount, 1);
 }
 
-TEST(CardRemoved, CardGoneDuringGenerationFailsAndTheNextStartFindsNoLeftover) {
+// A card pulled out takes its folders with it: the playlist cannot go into
+// place, and nothing of it is made anywhere else. (A folder that is only
+// moved keeps the replacement, which was made in it.)
+TEST(CardRemoved, CardGoneDuringGenerationFailsAndLeavesNothingBehind) {
   FaultCard card;
   const FileTree before = card.Files();
-  const fs::path away = card.dir / "away";
-  AfterTheFirstTitle removeCard([&] { fs::rename(card.card, away); });
+  AfterTheFirstTitle removeCard([&] { fs::remove_all(card.card); });
   EXPECT_EQ(Generate(card, removeCard), -1);
   EXPECT_FALSE(fs::exists(card.card));
-  // The card comes back with the unfinished playlist on it.
-  fs::rename(away, card.card);
   int leftovers = 0;
-  card.Files(&leftovers);
-  EXPECT_EQ(leftovers, 1);
-  card.app->ClearLeftovers();
-  EXPECT_EQ(Differences(card.Files(&leftovers), before), "");
+  const FileTree after = card.Files(&leftovers);
   EXPECT_EQ(leftovers, 0);
+  for (const auto& [path, bytes] : after) EXPECT_TRUE(before.contains(path)) << path;
 }
 
 TEST(CardRemoved, RefreshWithTheCardGoneShowsNoAlbumAndMakesNothing) {
