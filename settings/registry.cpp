@@ -66,9 +66,28 @@ bool MakeFolders(const fs::path& folder) {
   return ::mkdir(folder.c_str(), 0700) == 0 || (errno == EEXIST && fs::is_directory(folder, ec));
 }
 
+// The file a write replaces: `file` itself, or, when it is a symbolic link
+// (a settings folder kept with the user's dotfiles), the file its links end
+// at, so that the links stay links. Only a regular file of the user's own is
+// written through a link: nothing for one that names nothing or loops, ends
+// at something else, or at another user's file.
+std::optional<fs::path> WriteTarget(const fs::path& file) {
+  struct stat st {};
+  if (::lstat(file.c_str(), &st) != 0) return errno == ENOENT ? std::optional(file) : std::nullopt;
+  if (!S_ISLNK(st.st_mode)) return file;
+  std::error_code ec;
+  fs::path target = fs::canonical(file, ec);
+  if (ec || ::lstat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) return std::nullopt;
+  return target;
+}
+
+// The lock is never followed through a link and must be a plain file: what
+// stands in its place makes the write fail rather than create a file
+// elsewhere or lock something that is not ours.
 UniqueFd Lock(const fs::path& lockFile) {
-  UniqueFd fd(::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0600));
-  if (!fd.Valid()) return {};
+  UniqueFd fd(::open(lockFile.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0600));
+  struct stat st {};
+  if (!fd.Valid() || ::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
   for (int attempt = 0; attempt < kLockAttempts; ++attempt) {
     if (::flock(fd.Get(), LOCK_EX | LOCK_NB) == 0) return fd;
     if (errno != EWOULDBLOCK && errno != EINTR) return {};
@@ -79,12 +98,17 @@ UniqueFd Lock(const fs::path& lockFile) {
 
 // Applies `edit` to the file as it is now, under the lock, and puts the
 // result in its place. The new text, or nothing when the file cannot be
-// used or written.
+// used or written. The lock sits beside the path the program names, in its
+// own folder, even when that path links to a file elsewhere; the file read
+// and replaced is the link's target. No write changes a link, so the target
+// is found before the lock and a refused write creates nothing.
 std::optional<RegistryText> Update(const fs::path& file, const std::function<void(RegistryText&)>& edit) {
-  if (!file.is_absolute() || !MakeFolders(file.parent_path())) return std::nullopt;
+  if (!file.is_absolute()) return std::nullopt;
+  const auto target = WriteTarget(file);
+  if (!target || !MakeFolders(file.parent_path())) return std::nullopt;
   const UniqueFd lock = Lock(file.string() + ".lock");
   if (!lock.Valid()) return std::nullopt;
-  auto text = Load(file);
+  auto text = Load(*target);
   if (!text) return std::nullopt;
   const std::string before = text->Bytes();
   edit(*text);
@@ -92,7 +116,7 @@ std::optional<RegistryText> Update(const fs::path& file, const std::function<voi
   // Never write what could not be read back.
   if (text->Bytes().size() > kFileLimit) return std::nullopt;
   platform::ReplacingFile out;
-  if (!out.Open(file.string()) || !out.Write(text->Bytes()) || !out.Commit()) return std::nullopt;
+  if (!out.Open(target->string()) || !out.Write(text->Bytes()) || !out.Commit()) return std::nullopt;
   return text;
 }
 

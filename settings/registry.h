@@ -4,15 +4,21 @@
 //
 // As with the registry, a key is opened and closed within one operation. An
 // open key answers from the file as it was read at opening (and after its
-// own writes); every write takes an advisory lock (flock on "<file>.lock"),
-// reads the file again, changes the one line it must and replaces the file
-// atomically (temporary file in the same folder, flushed, renamed). So two
-// processes never interleave, a write keeps what another wrote meanwhile,
-// and an interrupted write leaves the old file whole.
+// own writes); every write takes an advisory lock (flock on "<file>.lock",
+// beside the path named here), reads the file again, changes the one line it
+// must and replaces the file atomically (temporary file in the same folder,
+// flushed, renamed). So two processes never interleave, a write keeps what
+// another wrote meanwhile, and an interrupted write leaves the old file whole.
 //
 // A missing file is an empty store. A file that cannot be used (not a
 // regular file, unreadable, over 4 MiB, or not REGEDIT4) holds no keys for
 // reading and is never written: whatever it holds stays its owner's.
+// The file may be a symbolic link, as dotfiles make it: reading follows it,
+// and a write replaces the regular file the links end at, in that file's own
+// folder, leaving the links as they are. A link that names nothing, loops,
+// or ends at anything but a regular file of the current user reads as that
+// would and is never written through. A lock file that is a link, or not a
+// regular file, makes every write fail; it is never followed.
 // Reading never creates anything; writing creates the folder (mode 0700)
 // when it is missing, and a rewritten file keeps its permissions.
 #pragma once

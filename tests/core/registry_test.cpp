@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <set>
 #include <string>
@@ -45,6 +47,10 @@ class RegistryFile : public ::testing::Test {
   void SetUp() override { fs::create_directories(folder); }
 
   std::optional<RegistryKey> Create() const { return registry.CreateKey(Hive::CurrentUser, kKey); }
+  bool SetLang(std::uint8_t lang) const {
+    auto key = Create();
+    return key && key->Set(u"Lang", kRegDword, Bytes({lang, 0, 0, 0}));
+  }
 
   TempDir dir;
   fs::path folder = dir / "korvane";
@@ -246,6 +252,120 @@ TEST_F(RegistryFile, FailedOrRefusedWritesLeaveTheOldFileAndNoTemporaryFile) {
   EXPECT_EQ(ReadFile(file), before);
   EXPECT_EQ(Entries(folder), (std::set<std::string>{"registry.reg", "registry.reg.lock"}));
   EXPECT_EQ(ReadFile(dir / "blocked"), "a file");
+}
+
+// Settings folders kept with the user's dotfiles: registry.reg is a link.
+class LinkedRegistryFile : public RegistryFile {
+ protected:
+  void SetUp() override {
+    RegistryFile::SetUp();
+    fs::create_directories(elsewhere);
+  }
+
+  fs::path elsewhere = dir / "dotfiles";
+  const std::string stored = "REGEDIT4\n\n" + kKeyLine + "\n\"Lang\"=dword:00000001\n";
+};
+
+TEST_F(LinkedRegistryFile, AWriteReplacesTheLinksFinalTargetAndKeepsTheLinks) {
+  // A relative link to another link, as dotfiles managers make them.
+  WriteFile(elsewhere / "korvane.reg", stored);
+  fs::permissions(elsewhere / "korvane.reg", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  fs::create_symlink("korvane.reg", elsewhere / "current.reg");
+  fs::create_symlink("../dotfiles/current.reg", file);
+
+  ASSERT_TRUE(SetLang(2));
+  ASSERT_TRUE(fs::is_symlink(file));
+  EXPECT_EQ(fs::read_symlink(file), "../dotfiles/current.reg");
+  EXPECT_EQ(fs::read_symlink(elsewhere / "current.reg"), "korvane.reg");
+  EXPECT_EQ(ReadFile(elsewhere / "korvane.reg"), "REGEDIT4\n\n" + kKeyLine + "\n\"Lang\"=dword:00000002\n");
+  EXPECT_EQ(fs::status(elsewhere / "korvane.reg").permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  // The lock stays in the program's own folder; no temporary file anywhere.
+  EXPECT_EQ(Entries(folder), (std::set<std::string>{"registry.reg", "registry.reg.lock"}));
+  EXPECT_EQ(Entries(elsewhere), (std::set<std::string>{"korvane.reg", "current.reg"}));
+
+  const auto reopened = Registry(RegistryFiles{file, {}}).OpenKey(Hive::CurrentUser, kKey);
+  ASSERT_TRUE(reopened);
+  EXPECT_EQ(reopened->Query(u"Lang", 4), (RegistryValue{kRegDword, Bytes({2, 0, 0, 0})}));
+}
+
+TEST_F(LinkedRegistryFile, ALinkToWhatIsNotTheUsersFileIsNeverWrittenThrough) {
+  struct Case {
+    const char* what;
+    std::function<void()> plant;  // makes what registry.reg links to
+    fs::path linkTo;
+  } cases[] = {
+      {"a missing file", [] {}, elsewhere / "missing.reg"},
+      {"a missing folder", [] {}, elsewhere / "gone" / "registry.reg"},
+      {"a FIFO", [&] { ASSERT_EQ(::mkfifo((elsewhere / "fifo").c_str(), 0600), 0); }, elsewhere / "fifo"},
+      {"a folder", [&] { fs::create_directory(elsewhere / "folder"); }, elsewhere / "folder"},
+      {"itself, through another link", [&] { fs::create_symlink(file, elsewhere / "loop"); }, elsewhere / "loop"},
+  };
+  for (const auto& c : cases) {
+    fs::remove_all(elsewhere);
+    fs::create_directory(elsewhere);
+    c.plant();
+    const std::set<std::string> planted = Entries(elsewhere);
+    fs::remove(file);
+    fs::create_symlink(c.linkTo, file);
+
+    EXPECT_FALSE(SetLang(2)) << c.what;
+    ASSERT_TRUE(fs::is_symlink(file)) << c.what;
+    EXPECT_EQ(fs::read_symlink(file), c.linkTo) << c.what;
+    EXPECT_EQ(Entries(folder), std::set<std::string>{"registry.reg"}) << c.what;
+    EXPECT_EQ(Entries(elsewhere), planted) << c.what;
+  }
+}
+
+TEST_F(LinkedRegistryFile, ALinkToAnotherUsersFileReadsButIsNeverWrittenThrough) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can give a file to another user";
+  const passwd* nobody = ::getpwnam("nobody");
+  if (!nobody) GTEST_SKIP() << "no user nobody";
+  const fs::path theirs = elsewhere / "registry.reg";
+  WriteFile(theirs, stored);
+  ASSERT_EQ(::chown(theirs.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+  fs::create_symlink(theirs, file);
+
+  const auto key = Create();
+  ASSERT_TRUE(key);
+  EXPECT_EQ(key->Query(u"Lang", 4), (RegistryValue{kRegDword, Bytes({1, 0, 0, 0})}));
+  EXPECT_FALSE(SetLang(2));
+  EXPECT_TRUE(fs::is_symlink(file));
+  EXPECT_EQ(ReadFile(theirs), stored);
+  struct stat st {};
+  ASSERT_EQ(::stat(theirs.c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, nobody->pw_uid);
+  EXPECT_EQ(Entries(folder), std::set<std::string>{"registry.reg"});
+  EXPECT_EQ(Entries(elsewhere), std::set<std::string>{"registry.reg"});
+}
+
+TEST_F(LinkedRegistryFile, ALockFileThatIsNotAPlainFileStopsTheWriteAndCreatesNothing) {
+  const fs::path lock = folder / "registry.reg.lock";
+  struct Case {
+    const char* what;
+    std::function<void()> plant;
+  } cases[] = {
+      {"a link to a missing file elsewhere", [&] { fs::create_symlink(elsewhere / "planted", lock); }},
+      {"a link to a file elsewhere",
+       [&] {
+         WriteFile(elsewhere / "planted", "");
+         fs::create_symlink(elsewhere / "planted", lock);
+       }},
+      {"a FIFO", [&] { ASSERT_EQ(::mkfifo(lock.c_str(), 0600), 0); }},
+  };
+  for (const auto& c : cases) {
+    fs::remove_all(elsewhere);
+    fs::create_directory(elsewhere);
+    fs::remove(lock);
+    WriteFile(file, stored);
+    c.plant();
+    const std::set<std::string> planted = Entries(elsewhere);
+
+    EXPECT_FALSE(SetLang(2)) << c.what;
+    EXPECT_EQ(ReadFile(file), stored) << c.what;
+    EXPECT_EQ(Entries(folder), (std::set<std::string>{"registry.reg", "registry.reg.lock"})) << c.what;
+    EXPECT_EQ(Entries(elsewhere), planted) << c.what;
+  }
 }
 
 TEST_F(RegistryFile, ConcurrentWritersNeverLoseEachOthersValues) {
