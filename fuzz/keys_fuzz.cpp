@@ -103,7 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   platform::Environment env{(base / "home").string(), (base / "config").string(), (base / "card").string(),
                             (base / "tmp").string(), (base / "tmp").string()};
   shell::App app(env, platform::SystemCardSource(env));
-  app.Start();
+  app.Start(platform::PrivateTempFolder(env));
   app.settings.FirstRun = false;
   platform::SimulatedWindowSystem windows;
   app.windows = &windows;

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <vector>
 
 #include "platform/small_file.h"
 
@@ -65,6 +66,28 @@ std::string UserDir(const Environment& env, std::string_view variable, std::stri
   return NormalFolder(*home + "/" + std::string(fallbackName));
 }
 
+// A folder of ours that only we can enter, read and write; any other
+// user could read or plant files in one that is open to them.
+bool IsOursAlone(const struct stat& st) {
+  return S_ISDIR(st.st_mode) && st.st_uid == ::getuid() && (st.st_mode & 0777) == 0700;
+}
+
+// "<base>/korvane-UID" when it is, or can be made, ours alone; else a fresh
+// "<base>/korvane-UID-XXXXXX", since another user may have made the usual
+// one first to read what we write there or to keep us from starting. Empty
+// when neither can be had.
+std::string PrivateFolderIn(const std::string& base) {
+  const std::string usual = base + "/korvane-" + std::to_string(::getuid());
+  ::mkdir(usual.c_str(), 0700);
+  struct stat st {};
+  if (::lstat(usual.c_str(), &st) == 0 && IsOursAlone(st)) return usual;
+  std::string fresh = usual + "-XXXXXX";
+  if (!::mkdtemp(fresh.data())) return {};
+  if (::lstat(fresh.c_str(), &st) == 0 && IsOursAlone(st)) return fresh;
+  ::rmdir(fresh.c_str());  // a umask that takes our own rights leaves it of no use
+  return {};
+}
+
 }  // namespace
 
 Environment ProcessEnvironment() {
@@ -82,29 +105,40 @@ Environment ProcessEnvironment() {
 }
 
 std::string PrivateTempFolder(const Environment& env) {
-  std::string base = NormalFolder(env.tmpDir);
-  if (base.empty()) base = "/tmp";
-  const std::string folder = base + "/korvane-" + std::to_string(::getuid());
-  ::mkdir(folder.c_str(), 0700);
-  // Another user could have made the folder first to read what we write.
-  struct stat st {};
-  if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid() || (st.st_mode & 077))
-    return {};
-  return folder + "/";
+  for (const std::string& base : {NormalFolder(env.tmpDir), std::string("/tmp")}) {
+    if (base.empty()) continue;
+    if (std::string folder = PrivateFolderIn(base); !folder.empty()) return folder + "/";
+  }
+  return {};
 }
 
-std::string RuntimeFolder(const Environment& env) {
-  const std::string runtime = NormalFolder(env.xdgRuntimeDir);
-  if (!runtime.empty()) return runtime;
-  std::string temp = PrivateTempFolder(env);
-  if (!temp.empty()) temp.pop_back();
-  return temp;
+std::string RuntimeFolder(const Environment& env, std::string_view privateTempFolder) {
+  struct stat st {};
+  // The session sets XDG_RUNTIME_DIR and may name the folder through a link,
+  // which is followed.
+  if (std::string runtime = NormalFolder(env.xdgRuntimeDir);
+      !runtime.empty() && ::stat(runtime.c_str(), &st) == 0 && IsOursAlone(st))
+    return runtime;
+  while (privateTempFolder.ends_with('/')) privateTempFolder.remove_suffix(1);
+  return std::string(privateTempFolder);
 }
 
 std::string NormalFolder(std::string_view path) {
   if (!path.starts_with('/') || path.find('\0') != std::string_view::npos) return {};
-  while (path.ends_with('/')) path.remove_suffix(1);
-  return std::string(path);
+  std::vector<std::string_view> components;
+  while (!path.empty()) {
+    const auto slash = path.find('/');
+    const std::string_view component = path.substr(0, slash);
+    if (component == "..") {
+      if (!components.empty()) components.pop_back();
+    } else if (!component.empty() && component != ".") {
+      components.push_back(component);
+    }
+    path.remove_prefix(slash == std::string_view::npos ? path.size() : slash + 1);
+  }
+  std::string folder;
+  for (const auto component : components) (folder += '/') += component;
+  return folder;
 }
 
 std::string ConfigHome(const Environment& env) {

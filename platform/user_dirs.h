@@ -20,9 +20,13 @@ struct Environment {
 
 Environment ProcessEnvironment();
 
-// An absolute folder path without trailing "/" (so "/x//" gives "/x"), or
-// empty when `path` is relative or names "/" itself, which cannot serve as a
-// folder of Korvane's own.
+// An absolute folder path in its one lexical spelling: no repeated "/", no
+// "." component, each ".." taking off the component before it (at "/" it
+// stays at "/"), and no trailing "/"; so "/x//./y/" and "/x/z/../y" both give
+// "/x/y". The file system is never asked, so a link before a ".." is not
+// followed. Empty when `path` is relative or names "/" itself in any
+// spelling ("/.", "//", "/a/.."), which cannot serve as a folder of
+// Korvane's own.
 std::string NormalFolder(std::string_view path);
 
 // The per-user configuration folder: XDG_CONFIG_HOME when it is absolute
@@ -36,13 +40,19 @@ std::string ConfigHome(const Environment& env);
 std::string DocumentsFolder(const Environment& env);
 std::string MusicFolder(const Environment& env);
 
-// Korvane's private temporary folder, "<TMPDIR or /tmp>/korvane-UID/" with
-// its final "/", created with mode 0700. Empty when it cannot be made ours
-// (it exists but belongs to someone else or is open to others, or is a link).
+// Korvane's private temporary folder, an absolute path with its final "/":
+// "<base>/korvane-UID/", created with mode 0700, when it is a folder (not a
+// link) of ours that only we can enter; else, as another user may have made
+// that folder first, a fresh "<base>/korvane-UID-XXXXXX/" made by mkdtemp.
+// The base is TMPDIR when it is absolute, then /tmp. Empty when no folder of
+// ours can be had in either. Every call may make a fresh folder: find it
+// once per run.
 std::string PrivateTempFolder(const Environment& env);
 
-// Where the single-instance lock lives: XDG_RUNTIME_DIR when it names a
-// folder, else the private temporary folder (without its final "/").
-std::string RuntimeFolder(const Environment& env);
+// Where the single-instance lock lives: XDG_RUNTIME_DIR when it is an
+// absolute folder of ours closed to group and others (as the XDG rules ask),
+// else `privateTempFolder` (PrivateTempFolder's answer) without its final
+// "/". Empty when neither can serve.
+std::string RuntimeFolder(const Environment& env, std::string_view privateTempFolder);
 
 }  // namespace korvane::platform

@@ -14,10 +14,10 @@ App::App(platform::Environment environment, platform::CardSource cardSource)
       mp3(texts),
       asf(texts) {}
 
-void App::Start() {
+void App::Start(std::string_view privateTempFolder) {
   settings::ReadSettings(settings, storageRoot, registry, settings::FindStoragePlaces(env, cards));
   texts.LanguageOffset = settings.LanguageOffset;
-  tempFolder = text::FileNameToUtf16(platform::PrivateTempFolder(env));
+  tempFolder = text::FileNameToUtf16(privateTempFolder);
   const std::u16string_view page = texts.ShortText(60016);
   if (!page.empty()) {
     const std::string relative = std::string(settings.LanguageOffset != 0 ? "help/en/" : "help/fr/") +

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "audio/asf_reader.h"
 #include "audio/mp3_reader.h"
@@ -42,7 +43,7 @@ struct App {
   playlists::SystemRandom random;
 
   std::u16string windowTitle = u"Korvane Explorer";
-  std::u16string tempFolder;  // ends with "/"
+  std::u16string tempFolder;  // absolute, ends with "/"; empty when none could be had
   std::u16string helpFile;    // empty when the help page is missing
   bool lowSpace = false;
   bool shellLaunched = false;
@@ -53,9 +54,10 @@ struct App {
   platform::WindowSystem* windows = nullptr;
   platform::DocumentOpener* opener = nullptr;
 
-  // Reads the settings (which locates the storage root), and finds the
-  // temporary folder and the help page.
-  void Start();
+  // Reads the settings (which locates the storage root), takes the private
+  // temporary folder (PrivateTempFolder's answer, found once for the run by
+  // whoever also puts the lock there) and finds the help page.
+  void Start(std::string_view privateTempFolder);
   // Removes what a killed run left behind beside the albums and the
   // settings, and the rename copies in the temporary folder. Call it after
   // Start, and only while the single-instance lock is held: another

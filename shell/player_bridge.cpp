@@ -15,6 +15,8 @@ constexpr int kFullScreenWidth = 176, kFullScreenHeight = 180;
 // The title is read with room for 50 units, the terminator included.
 constexpr std::size_t kTitleRoom = 49;
 constexpr std::uint32_t kNoPlayerForPlaylists = 60023;  // nothing here opens an ASX playlist
+constexpr std::uint32_t kNoTempFolder = 60030;          // no private temporary folder could be had
+constexpr std::uint32_t kCannotPlay = 40058;            // the caption of both
 
 // Letters of ASCII and Latin-1 in small letters, enough for the titles
 // compared here.
@@ -78,11 +80,19 @@ void PlayPlaylist(App& app, ui::Ui& ui, std::u16string_view playlist) {
   // With no program able to open a playlist, the user is told rather than
   // left waiting for a player that never comes.
   if (OpenDocument(app, playlist)) return;
-  ui.MessageBox(app.texts.Text(kNoPlayerForPlaylists), app.texts.ShortText(40058), ui::MessageIcon::Error, ui::MessageButtons::Ok);
+  ui.MessageBox(app.texts.Text(kNoPlayerForPlaylists), app.texts.ShortText(kCannotPlay), ui::MessageIcon::Error,
+                ui::MessageButtons::Ok);
 }
 
 void PlayCurrentTitle(App& app, ui::Ui& ui, std::optional<catalogue::ItemData> current) {
   if (!current || catalogue::ItemKindOf(*current) != catalogue::ItemKind::Title) return;
+  // Without a folder of our own the playlist would land wherever Korvane
+  // was started from, or where others could read or replace it.
+  if (!app.tempFolder.starts_with(u'/')) {
+    ui.MessageBox(app.texts.Text(kNoTempFolder), app.texts.ShortText(kCannotPlay), ui::MessageIcon::Error,
+                  ui::MessageButtons::Ok);
+    return;
+  }
   const std::u16string path = app.tempFolder + u"temp.asx";
   if (playlists::WriteSingleTitlePlaylist(*app.catalogue, app.texts, catalogue::ItemRow(*current), path))
     PlayPlaylist(app, ui, path);

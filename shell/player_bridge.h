@@ -40,7 +40,8 @@ void CloseOtherApplications(App& app, ui::Ui& ui);
 void PlayPlaylist(App& app, ui::Ui& ui, std::u16string_view playlist);
 
 // 40072: plays the title of `current` alone through "<TempFolder>temp.asx";
-// any other item does nothing.
+// any other item does nothing. Without a temporary folder an error box
+// (60030) says so and nothing is written.
 void PlayCurrentTitle(App& app, ui::Ui& ui, std::optional<catalogue::ItemData> current);
 
 // 40062: raises the player, or starts it when it is not running.

@@ -51,7 +51,7 @@ void Complain(korvane::shell::App& app, std::uint32_t text, std::string_view det
   std::fprintf(stderr, "%s\n", message.c_str());
 }
 
-constexpr std::uint32_t kCannotUseTerminal = 60024, kCannotMakeLock = 60028;
+constexpr std::uint32_t kCannotUseTerminal = 60024, kCannotMakeLock = 60028, kNoLockFolder = 60031;
 
 }  // namespace
 
@@ -70,17 +70,23 @@ int main(int argc, char** argv) {
   }
 
   const platform::Environment env = platform::ProcessEnvironment();
-  const std::string lockFolder = platform::RuntimeFolder(env);
+  // Found once: a fresh folder, when the usual one is refused, must be the
+  // same for the lock and for the files.
+  const std::string tempFolder = platform::PrivateTempFolder(env);
+  const std::string lockFolder = platform::RuntimeFolder(env, tempFolder);
   platform::SingleInstance instance(lockFolder);
   const auto outcome = instance.Acquire();
   if (outcome == platform::SingleInstance::Outcome::AnotherRuns) return shell::kExitNormal;
 
   shell::App app(env, platform::SystemCardSource(env));
-  app.Start();
+  app.Start(tempFolder);
   // Without the lock nothing is safe to touch; the settings were read only
   // to say so in the user's language.
   if (outcome != platform::SingleInstance::Outcome::Running) {
-    Complain(app, kCannotMakeLock, lockFolder);
+    if (lockFolder.empty())
+      Complain(app, kNoLockFolder, "");
+    else
+      Complain(app, kCannotMakeLock, lockFolder);
     return shell::kExitNormal;
   }
   const auto windows = platform::MakeMprisWindowSystem();

@@ -56,6 +56,8 @@ mkdir -p "$work/config/korvane" "$work/runtime" "$work/home" "$work/tmp"
 chmod 700 "$work/runtime"
 printf 'REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Brindlecot\\Korvane]\n"Lang"=dword:00000000\n' \
   >"$work/config/korvane/registry.reg"
+mkdir -p "$work/locked/korvane.lock"  # a folder where the lock file goes
+chmod 700 "$work/locked"
 touch "$work/not-a-folder"
 starts() {  # starts RUNTIME_DIR TERM: korvane's exit code and what it said
   local out
@@ -63,8 +65,11 @@ starts() {  # starts RUNTIME_DIR TERM: korvane's exit code and what it said
     "$root$prefix/$bindir/korvane" </dev/null 2>&1 >/dev/null)
   echo "$? $out"
 }
-check "no lock: exit 1 and why, in French" "1 korvane : impossible de poser le verrou dans $work/not-a-folder" \
-  "$(starts "$work/not-a-folder" xterm)"
+check "no lock: exit 1 and why, in French" "1 korvane : impossible de poser le verrou dans $work/locked" \
+  "$(starts "$work/locked" xterm)"
+check "a runtime folder that is no folder: the lock goes to the private temporary folder" \
+  "0 korvane : ce terminal ne convient pas (TERM=no-such-terminal)" "$(starts "$work/not-a-folder" no-such-terminal)"
+check "the lock in the private temporary folder" yes "$([ -f "$work/tmp/korvane-$(id -u)/korvane.lock" ] && echo yes)"
 check "no usable terminal: exit 0 and why, in French" \
   "0 korvane : ce terminal ne convient pas (TERM=no-such-terminal)" "$(starts "$work/runtime" no-such-terminal)"
 

@@ -28,7 +28,7 @@ class AppOnCard {
     std::filesystem::create_directories(card);
     const platform::Environment env = PrivateEnvironment(dir, card);
     app = std::make_unique<shell::App>(env, platform::SystemCardSource(env));
-    app->Start();
+    app->Start(platform::PrivateTempFolder(env));
     app->settings.FirstRun = false;
     SetLanguage(shell::EnglishOffset);
   }

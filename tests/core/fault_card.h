@@ -217,7 +217,7 @@ class FaultCard {
     std::filesystem::create_directories(card / "Jazz");
     const platform::Environment env = PrivateEnvironment(dir, card);
     auto app = std::make_unique<shell::App>(env, platform::SystemCardSource(env));
-    app->Start();
+    app->Start(platform::PrivateTempFolder(env));
     app->texts.LanguageOffset = shell::EnglishOffset;
     return app;
   }

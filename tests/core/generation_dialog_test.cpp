@@ -56,7 +56,7 @@ class GenerationDialogTest : public ::testing::Test {
   shell::App& App(std::int32_t offset = shell::EnglishOffset) {
     const platform::Environment env = testing::PrivateEnvironment(dir, card);
     app = std::make_unique<shell::App>(env, platform::SystemCardSource(env));
-    app->Start();
+    app->Start(platform::PrivateTempFolder(env));
     app->settings.LanguageOffset = app->texts.LanguageOffset = offset;
     return *app;
   }

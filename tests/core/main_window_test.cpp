@@ -29,7 +29,7 @@ class MainWindowTest : public ::testing::Test {
     Album("b.asx", u"Mix", true, {{u"Alone", 3845}});
     const platform::Environment env = testing::PrivateEnvironment(dir, dir / "card");
     app = std::make_unique<App>(env, platform::SystemCardSource(env));
-    app->Start();
+    app->Start(platform::PrivateTempFolder(env));
     app->settings.FirstRun = false;
   }
 

@@ -1,7 +1,9 @@
 #include "shell/player_bridge.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -261,6 +263,72 @@ TEST_F(PlayerBridgeTest, PlayTitleWritesTempAsxInTheTempFolderAndOpensIt) {
   EXPECT_NE(written.find(text::U8(app().catalogue->Tracks[static_cast<std::size_t>(row)].Title.View())),
             std::string::npos)
       << written;
+}
+
+// Makes `folder` the current one for the life of the guard.
+class InCurrentFolder {
+ public:
+  explicit InCurrentFolder(const std::filesystem::path& folder) : before_(std::filesystem::current_path()) {
+    std::filesystem::create_directories(folder);
+    std::filesystem::current_path(folder);
+  }
+  ~InCurrentFolder() { std::filesystem::current_path(before_); }
+  InCurrentFolder(const InCurrentFolder&) = delete;
+  InCurrentFolder& operator=(const InCurrentFolder&) = delete;
+
+ private:
+  std::filesystem::path before_;
+};
+
+TEST_F(PlayerBridgeTest, PlayTitleWhereAnotherUserMadeTheTempFolderWritesInAFreshPrivateOneNeverHere) {
+  namespace fs = std::filesystem;
+  const fs::path shared = card.dir / "shared-tmp";
+  const fs::path taken = shared / ("korvane-" + std::to_string(::getuid()));
+  fs::create_directories(taken);
+  fs::permissions(taken, fs::perms::all);  // as if made first by someone else, for all to read
+  platform::Environment env = app().env;
+  env.tmpDir = shared.string();
+  app().tempFolder = text::FileNameToUtf16(platform::PrivateTempFolder(env));
+  card.Load();
+  const fs::path here = card.dir / "started-here";
+  InCurrentFolder current(here);
+
+  PlayCurrentTitle(app(), card.NewScreen(), catalogue::MakeItemData(1, catalogue::ItemKind::Title));
+  ASSERT_EQ(opener.opened.size(), 1u);
+  const fs::path played = text::Utf16ToFileName(opener.opened[0]);
+  EXPECT_TRUE(played.is_absolute()) << played;
+  EXPECT_EQ(played.filename(), "temp.asx");
+  EXPECT_TRUE(played.parent_path().string().starts_with(taken.string() + "-")) << played;
+  EXPECT_TRUE(fs::is_regular_file(played)) << played;
+  EXPECT_TRUE(fs::is_empty(here));
+  EXPECT_TRUE(fs::is_empty(taken));
+}
+
+TEST_F(PlayerBridgeTest, PlayTitleWithoutATempFolderSaysSoInTheUsersLanguageAndWritesNothing) {
+  card.Load();
+  app().tempFolder.clear();
+  const std::filesystem::path here = card.dir / "started-here";
+  InCurrentFolder current(here);
+  const struct {
+    std::int32_t language;
+    const char* said;
+  } cases[] = {{EnglishOffset, "no temporary"}, {FrenchOffset, "pas de dossier"}};
+  for (const auto& c : cases) {
+    card.SetLanguage(c.language);
+    ui::Ui& ui = card.NewScreen();
+    bool told = false;
+    card.Events().Then([&] {
+      told = true;
+      EXPECT_NE(card.Screen().find(c.said), std::string::npos) << card.Screen();
+    });
+    card.Events().Press(ui::vk::Back);
+    PlayCurrentTitle(app(), ui, catalogue::MakeItemData(1, catalogue::ItemKind::Title));
+    EXPECT_TRUE(told) << c.said;
+  }
+  EXPECT_TRUE(opener.opened.empty());
+  EXPECT_TRUE(std::filesystem::is_empty(here));
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(card.dir.Path()))
+    EXPECT_NE(entry.path().filename(), "temp.asx") << entry.path();
 }
 
 // Through the main window, with the keys a user presses.

@@ -68,6 +68,25 @@ TEST(StorageRoot, FolderThatCannotBeARootWholeFallsBack) {
   });
 }
 
+TEST(StorageRoot, EverySpellingOfTheRootFolderIsRefusedAsACard) {
+  const std::string docs = "/home/u/Documents", music = "/home/u/Music";
+  const auto listed = [](const char* cards) { return platform::ListCards(platform::CardSource{cards}); };
+  ExpectRoots({
+      {"KORVANE_CARDS=/", listed("/"), docs, music, music, 0},
+      {"KORVANE_CARDS=/.", listed("/."), docs, music, music, 0},
+      {"KORVANE_CARDS=//.", listed("//."), docs, music, music, 0},
+      {"KORVANE_CARDS=/a/..", listed("/a/.."), docs, music, music, 0},
+      {"KORVANE_CARDS=/media/card/../../.", listed("/media/card/../../."), docs, music, music, 0},
+      {"the root, then a card", listed("/.:/media/card"), docs, music, "/media/card", 1},
+      {"a card spelt with ./", listed("/media/card/./"), docs, music, "/media/card", 1},
+      {"a card spelt with ..", listed("/media/x/../card"), docs, music, "/media/card", 1},
+      // Places that were never normalised are not taken as they are.
+      {"a root spelt /. among the places", {"/."}, docs, music, music, 0},
+      {"a card spelt with // among the places", {"//media/card"}, docs, music, music, 0},
+      {"a music folder spelt /.", {}, docs, "/.", "", 0},
+  });
+}
+
 // ---- the card list ---------------------------------------------------------
 
 class CardSourceTest : public ::testing::Test {
