@@ -34,9 +34,13 @@ hostile_init() {
 # Everything of the test's folder but what the programs may change: the
 # card, their settings, runtime and temporary folders, and the test's own
 # scratch. The sentinel folder, the installed programs and the home folder
-# are all in it; the tmux socket of the test is not.
+# are all in it; the tmux socket of the test is not. A test may allow more
+# paths (relative to the test's folder) in `also_allowed`.
+also_allowed=()
 fingerprint() {
   local allowed=(-path ./card -o -path ./config -o -path ./runtime -o -path ./tmp -o -path ./scratch -o -path ./tmux.sock)
+  local path
+  for path in "${also_allowed[@]}"; do allowed+=(-o -path "./$path"); done
   (cd "$work" &&
     find . \( "${allowed[@]}" \) -prune -o -printf '%p %y %m %s %l\n' | LC_ALL=C sort &&
     find . \( "${allowed[@]}" \) -prune -o -type f -print0 | LC_ALL=C sort -z | xargs -0 sha256sum)
