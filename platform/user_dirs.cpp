@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/directory.h"
 #include "platform/small_file.h"
 
 namespace korvane::platform {
@@ -72,15 +73,32 @@ bool IsOursAlone(const struct stat& st) {
   return S_ISDIR(st.st_mode) && st.st_uid == ::getuid() && (st.st_mode & 0777) == 0700;
 }
 
+// The first "<usual>-XXXXXX" that an earlier run made and that is still
+// ours alone, so that every run meets the same lock and the folders do not
+// pile up; empty when there is none.
+std::string EarlierFreshFolder(const std::string& base, const std::string& usualName) {
+  const std::string pattern = usualName + "-*";
+  for (const auto& entry : ListDirectory(base, pattern)) {
+    struct stat st {};
+    const std::string folder = base + "/" + entry.name;
+    if (entry.name.size() == usualName.size() + 7 && entry.name.starts_with(usualName + "-") &&
+        ::lstat(folder.c_str(), &st) == 0 && IsOursAlone(st))
+      return folder;
+  }
+  return {};
+}
+
 // "<base>/korvane-UID" when it is, or can be made, ours alone; else a fresh
-// "<base>/korvane-UID-XXXXXX", since another user may have made the usual
-// one first to read what we write there or to keep us from starting. Empty
-// when neither can be had.
+// "<base>/korvane-UID-XXXXXX" (one an earlier run made, or a new one), since
+// another user may have made the usual one first to read what we write
+// there or to keep us from starting. Empty when neither can be had.
 std::string PrivateFolderIn(const std::string& base) {
-  const std::string usual = base + "/korvane-" + std::to_string(::getuid());
+  const std::string usualName = "korvane-" + std::to_string(::getuid());
+  const std::string usual = base + "/" + usualName;
   ::mkdir(usual.c_str(), 0700);
   struct stat st {};
   if (::lstat(usual.c_str(), &st) == 0 && IsOursAlone(st)) return usual;
+  if (std::string earlier = EarlierFreshFolder(base, usualName); !earlier.empty()) return earlier;
   std::string fresh = usual + "-XXXXXX";
   if (!::mkdtemp(fresh.data())) return {};
   if (::lstat(fresh.c_str(), &st) == 0 && IsOursAlone(st)) return fresh;

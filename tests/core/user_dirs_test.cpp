@@ -114,6 +114,8 @@ TEST_F(PrivateTempFolderTest, UsualFolderThatIsNotOursAloneGivesAFreshPrivateOne
     ExpectOursAlone(folder, c.what);
     // The usual folder is left to whoever made it.
     EXPECT_FALSE(fs::equivalent(folder, Usual())) << c.what;
+    // The next run meets the same folder, and so the same lock.
+    EXPECT_EQ(PrivateTempFolder(Env()), folder) << c.what;
   }
 }
 
