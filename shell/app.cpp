@@ -1,5 +1,7 @@
 #include "shell/app.h"
 
+#include <filesystem>
+
 #include "platform/leftover_files.h"
 #include "platform/program_files.h"
 #include "text/unicode.h"
@@ -28,7 +30,16 @@ void App::Start(std::string_view privateTempFolder) {
 
 void App::ClearLeftovers() {
   platform::RemoveLeftoverTempFiles(text::Utf16ToFileName(storageRoot.View()));
-  platform::RemoveLeftoverTempFiles(registry.Files().currentUser.parent_path().string());
+  const std::filesystem::path settingsFolder = registry.Files().currentUser.parent_path();
+  platform::RemoveLeftoverTempFiles(settingsFolder.string());
+  // A settings file that is a link (a dotfiles folder) is replaced in its
+  // target's folder, where a killed write leaves its temporary file.
+  for (const auto& file : {registry.Files().currentUser, registry.Files().localMachine}) {
+    std::error_code error;
+    const std::filesystem::path target = std::filesystem::canonical(file, error);
+    if (!error && target.parent_path() != std::filesystem::weakly_canonical(settingsFolder, error))
+      platform::RemoveLeftoverTempFiles(target.parent_path().string());
+  }
   platform::RemoveLeftoverRenameCopies(text::Utf16ToFileName(tempFolder));
 }
 

@@ -59,9 +59,9 @@ struct App {
   // whoever also puts the lock there) and finds the help page.
   void Start(std::string_view privateTempFolder);
   // Removes what a killed run left behind beside the albums and the
-  // settings, and the rename copies in the temporary folder. Call it after
-  // Start, and only while the single-instance lock is held: another
-  // Korvane's write in progress would look the same.
+  // settings (also in the folder a linked settings file lives in), and in
+  // the temporary folder. Call it after Start; a write that another process
+  // still has in progress holds its file locked and is left alone.
   void ClearLeftovers();
   // Locates the storage root again (the Refresh command).
   void LocateStorageRoot();

@@ -54,5 +54,32 @@ TEST(LeftoverTempFiles, TheNextStartClearsTheCardTheSettingsAndTheRenameCopies) 
   EXPECT_TRUE(fs::exists(card.card / "Jazz" / ".korvane-tmp-Zz9Zz9"));
 }
 
+// A second Korvane started on the same card (another login, another
+// runtime folder, korvane-inspect alongside) clears leftovers at its start:
+// the first one's replacement in progress is no leftover.
+TEST(LeftoverTempFiles, AnotherStartSparesAReplacementStillBeingWritten) {
+  FaultCard card;
+  platform::ReplacingFile live;
+  ASSERT_TRUE(live.Open((card.card / "Jazz.asx").string()));
+  ASSERT_TRUE(live.Write("a playlist being generated"));
+  card.app->ClearLeftovers();
+  ASSERT_TRUE(live.Commit());
+  EXPECT_EQ(ReadFile(card.card / "Jazz.asx"), "a playlist being generated");
+}
+
+// With the settings file a link into a dotfiles folder, a killed write
+// leaves its temporary file there, beside the link's target.
+TEST(LeftoverTempFiles, ALinkedSettingsFileHasItsLeftoversClearedBesideItsTarget) {
+  FaultCard card;
+  const fs::path dotfiles = card.dir / "dotfiles", settings = card.dir / "config" / "korvane" / "registry.reg";
+  fs::create_directories(dotfiles);
+  fs::rename(settings, dotfiles / "korvane.reg");
+  fs::create_symlink(dotfiles / "korvane.reg", settings);
+  WriteFile(dotfiles / ".korvane-tmp-Zz9Zz9", "left by a killed run");
+  card.app->ClearLeftovers();
+  EXPECT_EQ(Names(dotfiles), std::set<std::string>{"korvane.reg"});
+  EXPECT_TRUE(fs::is_symlink(settings));
+}
+
 }  // namespace
 }  // namespace korvane::testing
