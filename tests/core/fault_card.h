@@ -155,6 +155,7 @@ class FaultCard {
     WriteFile(card / "Rock.asx", PlaylistText("Rock", false, rock));
     WriteFile(card / "Mix.asx", PlaylistText("Mix", true, mix));
     WriteFile(card / "MySelection.asx", PlaylistText("My Selection", true, selection));
+    WriteFile(card / "Deep.asx", DeepPlaylist());
     // 128 kbit/s frames at 44100 Hz, 2.6 s each.
     for (int i = 0; i < 6; ++i)
       WriteFile(card / "Jazz" / ("j" + std::to_string(i) + ".mp3"), Frames(0xFFFB9064, 417, 100));
@@ -165,6 +166,21 @@ class FaultCard {
     tree.BuildCatalogueTree();
     for (int row = 0; row < app->catalogue->TrackCount; row += 7)
       tree.SetTick(app->catalogue->Tracks[row].TreeItem, true, false);
+  }
+
+  // An album as other tools and deep folders make them: indented entries,
+  // titles and paths longer than one line piece. The catalogue does not hold
+  // it whole, so only a line-for-line copy (a rename) may write it.
+  std::string DeepPlaylist() const {
+    std::string bytes = "<Asx Version = \"3.0\" >\n<Param Name = \"ZLDPath\" Value = \"\" />\n"
+                        "<Param Name = \"Name\" Value = \"Deep\" />\n";
+    for (int i = 0; i < 20; ++i) {
+      const std::string n = std::to_string(i), indent = i % 2 ? "  " : "";
+      bytes += indent + "<Entry>\n" + indent + "<Title>deep " + n + std::string(600, '~') + "</Title>\n" + indent +
+               "<Ref href = \"" + (card / std::string(700, 'd') / ("d" + n + ".mp3")).string() + "\"/>\n" + indent +
+               "</Entry>\n";
+    }
+    return bytes + "</Asx>";
   }
 
   std::u16string Root() const { return std::u16string(app->storageRoot.View()); }
@@ -233,7 +249,7 @@ struct Rewrite {
   bool (*run)(FaultCard&);
 };
 
-inline const std::array<Rewrite, 11> kRewrites = {{
+inline const std::array<Rewrite, 12> kRewrites = {{
     {"add a title", true, true,
      [](FaultCard& c) {
        catalogue::NameText name;
@@ -278,6 +294,8 @@ inline const std::array<Rewrite, 11> kRewrites = {{
        return playlists::MakeRandomByDuration(c.Selecting(random), c.SelectionPath(), 3600, playlists::AllAlbums) == 1;
      }},
     {"rename an album", true, false, [](FaultCard& c) { return c.SaveUnderName(c.AlbumRow(u"Rock"), u"Pop"); }},
+    {"rename an album of long, indented lines", true, false,
+     [](FaultCard& c) { return c.SaveUnderName(c.AlbumRow(u"Deep"), u"Deeper"); }},
     {"save My Selection as an album", true, false,
      [](FaultCard& c) { return c.SaveUnderName(c.app->catalogue->MySelectionIndex, u""); }},
     {"write a setting", false, false,
