@@ -34,6 +34,19 @@ bool RemoveUnlocked(int folderFd, const std::string& name) {
   return removed;
 }
 
+// A scratch folder of a same-file probe holds one empty file at most; one
+// that holds anything else is not ours and stays.
+bool RemoveProbeFolder(int folderFd, const std::string& folder, const std::string& name) {
+  const std::string path = folder + "/" + name;
+  const auto entries = ListDirectory(path);
+  for (const auto& entry : entries) {
+    struct stat st {};
+    if (!entry.isRegularFile || ::lstat((path + "/" + entry.name).c_str(), &st) != 0 || st.st_size != 0) return false;
+  }
+  for (const auto& entry : entries) ::unlink((path + "/" + entry.name).c_str());
+  return ::unlinkat(folderFd, name.c_str(), AT_REMOVEDIR) == 0;
+}
+
 int RemoveFiles(const std::string& folder, bool (*isLeftover)(std::string_view)) {
   // An empty folder would otherwise become "/".
   if (folder.empty()) return 0;
@@ -43,7 +56,10 @@ int RemoveFiles(const std::string& folder, bool (*isLeftover)(std::string_view))
   for (const auto& entry : ListDirectory(folder)) {
     if (!isLeftover(entry.name)) continue;
     const bool link = (entry.attributes & kAttributeReparsePoint) != 0;
-    if (link ? ::unlinkat(folderFd, entry.name.c_str(), 0) == 0 : entry.isRegularFile && RemoveUnlocked(folderFd, entry.name))
+    const bool folderOfOurs = entry.attributes == (kAttributeDirectory | kAttributeHidden) && IsUnfinishedReplacement(entry.name);
+    if (link                 ? ::unlinkat(folderFd, entry.name.c_str(), 0) == 0
+        : folderOfOurs       ? RemoveProbeFolder(folderFd, folder, entry.name)
+                             : entry.isRegularFile && RemoveUnlocked(folderFd, entry.name))
       ++removed;
   }
   ::close(folderFd);

@@ -14,9 +14,10 @@
 
 namespace korvane::platform {
 
-// Removes from `folder` the regular files that no process holds locked and
-// the symbolic links (the links themselves, never what they point to) whose
-// names start with kTempFilePrefix; folders and everything else stay.
+// Removes from `folder` the regular files that no process holds locked, the
+// symbolic links (the links themselves, never what they point to) and the
+// scratch folders of a same-file probe (holding nothing but empty files)
+// whose names start with kTempFilePrefix; everything else stays.
 // Returns how many went. An empty, missing or unreadable folder removes
 // nothing.
 int RemoveLeftoverTempFiles(const std::string& folder);

@@ -22,6 +22,9 @@ TEST(LeftoverTempFiles, OnlyUnfinishedReplacementsGoAndLinksAreNeverFollowed) {
   TempDir dir;
   const fs::path card = dir / "card";
   fs::create_directories(card / ".korvane-tmp-folder");
+  WriteFile(card / ".korvane-tmp-folder" / "kept", "a folder that is not a probe's");
+  fs::create_directories(card / ".korvane-tmp-probe1");
+  WriteFile(card / ".korvane-tmp-probe1" / "Rock.asx", "");  // a same-file probe that was killed
   WriteFile(dir / "outside.asx", "kept");
   WriteFile(card / ".korvane-tmp-a1B2c3", "half a playlist");
   WriteFile(card / "Rock.asx", "an album");
@@ -30,7 +33,7 @@ TEST(LeftoverTempFiles, OnlyUnfinishedReplacementsGoAndLinksAreNeverFollowed) {
   WriteFile(card / ".KORVANE-TMP-x", "another spelling");
   fs::create_symlink(dir / "outside.asx", card / ".korvane-tmp-link");
 
-  EXPECT_EQ(platform::RemoveLeftoverTempFiles(card.string()), 2);
+  EXPECT_EQ(platform::RemoveLeftoverTempFiles(card.string()), 3);
   EXPECT_EQ(Names(card),
             (std::set<std::string>{".KORVANE-TMP-x", ".korvane-tmp", ".korvane-tmp-folder", "Rock.asx", "Rock.tmp"}));
   EXPECT_EQ(ReadFile(dir / "outside.asx"), "kept");
