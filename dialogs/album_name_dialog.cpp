@@ -7,7 +7,10 @@
 
 #include "catalogue/line_source.h"
 #include "catalogue/playlist_format.h"
+#include "platform/folder_sync.h"
 #include "platform/replacing_file.h"
+#include "platform/same_file.h"
+#include "playlists/album_names.h"
 #include "resources/templates/templates.h"
 #include "shell/front_dialog.h"
 #include "text/unicode.h"
@@ -26,7 +29,7 @@ constexpr std::uint32_t kCancelKey = 50002;
 constexpr std::size_t kTextRoom = 259;    // what is read back from a box
 constexpr std::size_t kCaptionTail = 20;  // the clash question shows the path's end
 
-constexpr std::uint32_t kOutsideRootWarning = 60022;  // a name that would leave the album folder
+constexpr std::uint32_t kOldFileKept = 60036;  // renamed, but the old file is still there
 
 // Everything up to and including the last "/"; empty when there is none.
 std::u16string FolderPart(std::u16string_view path) {
@@ -104,18 +107,13 @@ void AlbumNameDialog::OnCommand(std::uint32_t command) {
 }
 
 bool AlbumNameDialog::RefuseName(std::u16string_view name) {
-  std::u16string_view warning;
-  std::u16string_view caption = app_.texts.ShortText(60003);
-  // An empty name would make a file called ".asx" with an empty Name line;
-  // it is refused as the generation dialog refuses an empty album title.
-  if (name.empty()) warning = app_.texts.Text(60004);
-  // The name becomes a file name beside the old one: a "/" or the names of
-  // the folder itself and its parent would put the file elsewhere.
-  else if (name.find(u'/') != std::u16string_view::npos || name == u"." || name == u"..")
-    warning = app_.texts.Text(kOutsideRootWarning);
-  else
-    return false;
-  GetUi().MessageBox(warning, caption, ui::MessageIcon::Warning, ui::MessageButtons::Ok);
+  // The name becomes a file name beside the old one, on a card that holds
+  // only what exFAT and FAT hold; it must not lead elsewhere nor be one of
+  // Korvane's own files there.
+  const playlists::AlbumNameFault fault = playlists::CheckTypedAlbumName(name);
+  if (fault == playlists::AlbumNameFault::None) return false;
+  GetUi().MessageBox(app_.texts.Text(playlists::AlbumNameFaultText(fault)), app_.texts.ShortText(60003),
+                     ui::MessageIcon::Warning, ui::MessageButtons::Ok);
   return true;
 }
 
@@ -133,7 +131,10 @@ void AlbumNameDialog::Save() {
   if (RefuseName(name)) return;
   const std::u16string newPath = FolderPart(Item(kPathBox)->Text()) + name + u".asx";
   Item(kPathBox)->SetText(newPath);
-  if (newPath != oldPath && Exists(newPath)) {
+  // On a card that ignores letter case, "Rock" renamed "ROCK" names the
+  // album's own file: nothing to ask, and nothing to remove afterwards.
+  const bool itself = platform::SameFile(text::Utf16ToFileName(newPath), text::Utf16ToFileName(oldPath));
+  if (!itself && Exists(newPath)) {
     const std::u16string_view tail =
         std::u16string_view(newPath).substr(newPath.size() > kCaptionTail ? newPath.size() - kCaptionTail : 0);
     if (GetUi().MessageBox(app_.texts.Text(40053), tail, ui::MessageIcon::Information,
@@ -147,13 +148,15 @@ void AlbumNameDialog::Save() {
   platform::ReplacingFile copy;
   bool placed = copy.Open(text::Utf16ToFileName(newPath)) && WriteRenamedCopy(source, copy, name) && copy.Commit();
   source.Close();
-  // Renaming to the same path replaced the file in place: nothing to remove.
-  if (placed && newPath != oldPath) placed = ::unlink(text::Utf16ToFileName(oldPath).c_str()) == 0;
   // A rename that did not happen is told with the usual playlist-write
   // failure, so that the user does not think it did.
-  if (!placed)
+  if (!placed) {
     GetUi().MessageBox(app_.texts.Text(60008), app_.texts.ShortText(60003), ui::MessageIcon::Error,
                        ui::MessageButtons::Ok);
+  } else if (!itself && !platform::RemoveAndSync(text::Utf16ToFileName(oldPath))) {
+    GetUi().MessageBox(app_.texts.Text(kOldFileKept), app_.texts.ShortText(60003), ui::MessageIcon::Warning,
+                       ui::MessageButtons::Ok);
+  }
   EndDialog(kSave);
 }
 

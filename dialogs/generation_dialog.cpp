@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "playlists/album_names.h"
 #include "resources/dialog_templates.h"
 #include "shell/front_dialog.h"
 #include "text/unicode.h"
@@ -135,14 +136,24 @@ void GenerationDialog::Generate() {
     return;
   }
   const playlists::MusicSource source{std::u16string(sources.ItemText(entry)), sources.ItemData(entry) == kRootEntry};
-  // For the root entry the title names the folder the loose files go into:
-  // refuse one that cannot, before anything is asked or moved.
+  const auto plan = playlists::PlanGeneration(app_.storageRoot.View(), source, title);
+  // For the root entry the title names the folder the loose files go into
+  // and the playlist: refuse one that cannot name a folder or that a card
+  // cannot hold, before anything is asked or moved. A folder's own name is
+  // one its card holds, but its playlist must not be one of Korvane's.
   if (source.isRoot && !playlists::IsUsableFolderName(title)) {
     Message(app_.texts.Text(kUnusableTitle), 60003, ui::MessageIcon::Warning);
     return;
   }
+  const playlists::AlbumNameFault fault =
+      source.isRoot ? playlists::CheckTypedAlbumName(title)
+      : playlists::IsKorvanesOwnPlaylistName(plan.folderName) ? playlists::AlbumNameFault::KorvanesOwn
+                                                               : playlists::AlbumNameFault::None;
+  if (fault != playlists::AlbumNameFault::None) {
+    Message(app_.texts.Text(playlists::AlbumNameFaultText(fault)), 60003, ui::MessageIcon::Warning);
+    return;
+  }
   SetStatus(app_.texts.Text(40041));
-  const auto plan = playlists::PlanGeneration(app_.storageRoot.View(), source, title);
 
   const auto refused = [this] { SetStatus(app_.texts.Text(40043)); };
   if (SomethingAt(plan.playlistPath) &&

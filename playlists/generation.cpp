@@ -102,8 +102,9 @@ bool IsUsableFolderName(std::u16string_view name) {
   // The name also goes into the playlist as its ZLDPath value, which must
   // name this folder and no other when the album is deleted.
   if (!PlaylistKeepsWhole(name)) return false;
+  // Cards count a name in UTF-16 units, as the name is here.
   constexpr std::size_t kPlaylistExtension = 4;  // ".asx"
-  return FileName(name).size() + kPlaylistExtension <= NAME_MAX;
+  return name.size() + kPlaylistExtension <= NAME_MAX;
 }
 
 bool GatherRootMusic(std::u16string_view storageRoot, std::u16string_view folderPath) {

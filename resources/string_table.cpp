@@ -162,6 +162,11 @@ constexpr StringEntry Strings[] = {
     {60029, u"Korvane n'a pas pu lire tout le fichier de cet album : il est laissé tel quel."},
     {60030, u"Korvane n'a pas de dossier temporaire à lui, ni dans TMPDIR ni dans /tmp : cette action est impossible."},
     {60031, u"korvane : aucun dossier privé où poser le verrou (ni XDG_RUNTIME_DIR, ni TMPDIR, ni /tmp)"},
+    {60032, u"Une carte ne peut pas garder ce nom : ni \" * : < > ? \\ |, ni caractère de contrôle, ni point ou espace à la fin."},
+    {60033, u"Ce nom est trop long pour une carte : 251 caractères au plus."},
+    {60034, u"Ce nom est celui d'un fichier de Korvane (temp, MaSelection, MySelection) : choisissez-en un autre."},
+    {60035, u"Le fichier de Ma Sélection est aussi celui d'un autre album : renommez d'abord cet album."},
+    {60036, u"L'album est enregistré sous son nouveau nom, mais son ancien fichier n'a pas pu être effacé : l'album est là deux fois."},
     // The same, English.
     {60503, u"Error"},
     {60504, u"Enter the album name"},
@@ -195,6 +200,11 @@ constexpr StringEntry Strings[] = {
     {60529, u"Korvane could not read all of this album's file: it is left as it is."},
     {60530, u"Korvane has no temporary folder of its own, neither in TMPDIR nor in /tmp: this cannot be done."},
     {60531, u"korvane: no private folder to put the lock in (neither XDG_RUNTIME_DIR, TMPDIR nor /tmp)"},
+    {60532, u"A card cannot hold this name: no \" * : < > ? \\ | or control characters, and no dot or blank at the end."},
+    {60533, u"This name is too long for a card: 251 characters at most."},
+    {60534, u"This name is one of Korvane's own files (temp, MaSelection, MySelection): choose another one."},
+    {60535, u"The My Selection file is also another album's file: rename that album first."},
+    {60536, u"The album is saved under its new name, but its old file could not be removed: the album is there twice."},
 };
 
 constexpr bool ByNumber(const StringEntry& a, const StringEntry& b) { return a.number < b.number; }

@@ -8,6 +8,7 @@
 #include "app/inspect/commands.h"
 #include "audio/asf_reader.h"
 #include "audio/mp3_reader.h"
+#include "playlists/album_names.h"
 #include "playlists/generation.h"
 #include "shell/texts.h"
 #include "text/unicode.h"
@@ -73,6 +74,9 @@ int RunGenerate(const Args& args) {
     return Fail("'" + text::Utf16ToFileName(plan.folderName) +
                 "' cannot name an album folder at the root (it starts with '.', holds '/' or a control character, "
                 "or is too long)");
+  if (playlists::IsKorvanesOwnPlaylistName(plan.folderName))
+    return Fail("'" + text::Utf16ToFileName(plan.folderName) +
+                ".asx' is one of Korvane's own files at the root (temp, MaSelection, MySelection)");
 
   if (source->isRoot) playlists::GatherRootMusic(*root, plan.folderPath);
   shell::Texts texts;

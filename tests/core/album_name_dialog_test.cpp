@@ -1,12 +1,14 @@
 #include "dialogs/album_name_dialog.h"
 
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 
 #include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
 
+#include "core/fault_card.h"
 #include "shell/app.h"
 #include "private_environment.h"
 #include "temp_dir.h"
@@ -117,11 +119,11 @@ TEST_F(AlbumNameDialogTest, FirstScreenInEnglish) {
 }
 
 TEST_F(AlbumNameDialogTest, RenameWritesTheNewFileWithTheNameEscapedAndRemovesTheOld) {
-  Retype(u"Tom & \"Jerry\"");
+  Retype(u"Tom & Jerry's");
   events.Press(SoftLeft);
   EXPECT_EQ(Run(), kSaved);
-  EXPECT_EQ(CardFiles(), std::set<std::string>{"Tom & \"Jerry\".asx"});
-  EXPECT_EQ(Card("Tom & \"Jerry\".asx"), Playlist("Tom &amp; &quot;Jerry&quot;"));
+  EXPECT_EQ(CardFiles(), std::set<std::string>{"Tom & Jerry's.asx"});
+  EXPECT_EQ(Card("Tom & Jerry's.asx"), Playlist("Tom &amp; Jerry's"));
   EXPECT_TRUE(TempFolderEmpty());
 }
 
@@ -197,6 +199,18 @@ TEST_F(AlbumNameDialogTest, NamesThatAreEmptyOrLeaveTheFolderAreRefusedWithAWarn
       {shell::EnglishOffset, u"", "Enter the album name"}, {shell::FrenchOffset, u"", "Veuillez saisir un nom d'album"},
       {shell::EnglishOffset, u"a/b", "cannot contain"},    {shell::EnglishOffset, u"..", "cannot contain"},
       {shell::EnglishOffset, u".", "cannot contain"},      {shell::FrenchOffset, u"/x", "ne peut contenir"},
+      // What exFAT and FAT refuse, said before anything is written.
+      {shell::EnglishOffset, u"a:b", "A card cannot hold"},
+      {shell::EnglishOffset, u"Why?", "A card cannot hold"},
+      {shell::FrenchOffset, u"a\\b", "Une carte ne peut pas"},
+      {shell::EnglishOffset, u"Rock.", "A card cannot hold"},
+      {shell::EnglishOffset, u"Rock ", "A card cannot hold"},
+      {shell::EnglishOffset, std::u16string(252, u'a'), "too long for a card"},
+      {shell::FrenchOffset, std::u16string(252, u'\u00e9'), "trop long pour une carte"},
+      // Korvane's own files at the root, in any letter case and language.
+      {shell::EnglishOffset, u"TEMP", "Korvane's own files"},
+      {shell::EnglishOffset, u"myselection", "Korvane's own files"},
+      {shell::FrenchOffset, u"MASELECTION", "fichier de Korvane"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(text::U8(c.name));
@@ -228,14 +242,33 @@ TEST_F(AlbumNameDialogTest, FailedWriteLeavesTheOldAlbumAndNoTemporaryFile) {
   EXPECT_TRUE(TempFolderEmpty());
 }
 
-TEST_F(AlbumNameDialogTest, NameTooLongForTheFileSystemLeavesTheOldAlbum) {
-  Retype(std::u16string(255, u'a'));
-  events.Press(SoftLeft).Then([&] { EXPECT_NE(Screen().find("(X)"), std::string::npos) << Screen(); });
-  events.Press(ui::vk::Action);
+// The longest name a card holds with ".asx" is taken (here 255 bytes, as
+// ext4 counts them); one unit more was refused above.
+TEST_F(AlbumNameDialogTest, TheLongestNameACardHoldsIsTaken) {
+  const std::u16string longest(251, u'a');
+  Retype(longest);
+  events.Press(SoftLeft);
   EXPECT_EQ(Run(), kSaved);
-  EXPECT_EQ(CardFiles(), std::set<std::string>{"Rock.asx"});
-  EXPECT_EQ(Card("Rock.asx"), Playlist("Rock"));
-  EXPECT_TRUE(TempFolderEmpty());
+  EXPECT_EQ(CardFiles(), std::set<std::string>{text::U8(longest) + ".asx"});
+}
+
+// A card that refuses to remove the old file (here: a file the kernel
+// holds busy as a mount point) keeps the album under both names; the user
+// is told so rather than left to find a double.
+TEST_F(AlbumNameDialogTest, AnOldFileThatCannotBeRemovedIsToldAndBothNamesStay) {
+  const std::string old = (dir / "card" / "Rock.asx").string();
+  const int status = testing::RunInChild([&] {
+    if (!testing::EnterPrivateMounts() || ::mount(old.c_str(), old.c_str(), nullptr, MS_BIND, nullptr) != 0)
+      return testing::kCannotSetUp;
+    bool told = false;
+    Retype(u"Jazz");
+    events.Press(SoftLeft).Then([&] { told = Screen().find("there twice.") != std::string::npos; });
+    events.Press(ui::vk::Action);
+    const bool saved = Run() == kSaved;
+    return told && saved && CardFiles() == std::set<std::string>{"Jazz.asx", "Rock.asx"} ? 0 : 1;
+  });
+  if (testing::ExitedWith(status, testing::kCannotSetUp)) GTEST_SKIP() << "no private mount namespace here";
+  EXPECT_TRUE(testing::ExitedWith(status, 0));
 }
 
 TEST_F(AlbumNameDialogTest, MissingPlaylistMakesSaveDoNothing) {

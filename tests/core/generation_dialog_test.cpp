@@ -10,6 +10,7 @@
 
 #include "core/private_environment.h"
 #include "core/temp_dir.h"
+#include "text/unicode.h"
 #include "resources/dialog_templates.h"
 #include "support/mpeg_bytes.h"
 #include "ui/edit_box.h"
@@ -256,6 +257,41 @@ TEST_F(GenerationDialogTest, RootTitleThatCannotNameAFolderIsRefusedBeforeAnythi
   events.Press(ui::vk::Action).Press(SoftRight);
   Run();
   EXPECT_EQ(Names(card), std::vector<std::string>{"loose.mp3"});
+}
+
+// A title the card cannot hold, or one that would make one of Korvane's own
+// files, is refused with its reason before the loose files move; a folder
+// named like the selection's file gives no album either.
+TEST_F(GenerationDialogTest, NamesACardRefusesOrKorvaneKeepsAreRefusedBeforeAnythingMoves) {
+  Put("loose.mp3");
+  Put("MySelection/a.mp3");
+  const auto sources = [&]() -> ui::ListBox& { return *dialog->ItemAs<ui::ListBox>(40202); };
+  const auto choose = [&](std::u16string_view source, std::u16string_view title) {
+    events.Then([&, source = std::u16string(source), title = std::u16string(title)] {
+      for (int i = 0; i < sources().Count(); ++i)
+        if (sources().ItemText(i) == source) sources().SetCurSel(i);
+      dialog->Item(1010)->SetText(title);
+    });
+  };
+  const struct {
+    const char16_t* source;
+    const char16_t* title;
+    const char* message;
+  } cases[] = {{u"SD CARD", u"a:b", "(!) A card cannot hold this"},
+               {u"SD CARD", u"Mix.", "(!) A card cannot hold this"},
+               {u"SD CARD", u"Temp", "(!) This name is one of"},
+               {u"SD CARD", u"maselection", "(!) This name is one of"},
+               {u"MySelection", u"Anything", "(!) This name is one of"}};
+  for (const auto& c : cases) {
+    choose(c.source, c.title);
+    events.Press(SoftLeft).Then([&] {
+      EXPECT_NE(Screen().find(c.message), std::string::npos) << text::U8(c.title) << "\n" << Screen();
+    });
+    events.Press(ui::vk::Action);
+  }
+  events.Press(SoftRight);
+  Run();
+  EXPECT_EQ(Names(card), (std::vector<std::string>{"MySelection", "loose.mp3"}));
 }
 
 TEST_F(GenerationDialogTest, PlaylistThatCannotBeWrittenShowsTheCardErrorThenNoFileFound) {

@@ -305,7 +305,8 @@ TEST_F(GenerationFolders, TitlesThatCannotBeAFolderAtTheRootAreRefused) {
   EXPECT_FALSE(fs::exists(dir / "outside"));
 
   for (const std::u16string& title :
-       std::vector<std::u16string>{u"Korvane 01", u"Best of: 2020?", u"Été \\ hiver", std::u16string(251, u'n')})
+       std::vector<std::u16string>{u"Korvane 01", u"Best of: 2020?", u"Été \\ hiver", std::u16string(251, u'n'),
+                                   std::u16string(200, u'\u00e9')})  // a card counts UTF-16 units, not bytes
     EXPECT_TRUE(IsUsableFolderName(title)) << text::U8(title);
 }
 
