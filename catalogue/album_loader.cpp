@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/directory.h"
+#include "platform/same_file.h"
 #include "text/unicode.h"
 
 namespace korvane::catalogue {
@@ -18,6 +19,17 @@ bool EntryRemains(PlaylistReader& reader, int row) {
   while (!reader.AtEnd())
     if (reader.ReadEntry(row)) return true;
   return false;
+}
+
+// Whether `path` is the file the program writes the selection to, beside
+// it; asked of the file system, since a card ignores letter case.
+bool IsSelectionFile(const LoadContext& context, std::u16string_view path) {
+  if (context.mySelectionFile.empty()) return true;
+  const auto slash = path.rfind(u'/');
+  if (slash == std::u16string_view::npos) return false;
+  std::u16string selection(path.substr(0, slash + 1));
+  selection += context.mySelectionFile;
+  return platform::SameFile(text::Utf16ToFileName(path), text::Utf16ToFileName(selection));
 }
 
 }  // namespace
@@ -40,7 +52,8 @@ int LoadAlbumFile(const LoadContext& context, PlaylistReader& reader, std::u16st
   const int row = reader.ReadAlbumParameters(path, catalogue.AlbumCount);
   if (row >= 0) {
     ++catalogue.AlbumCount;
-    if (!context.mySelectionName.empty() && catalogue.Albums[row].DisplayName == context.mySelectionName)
+    if (!context.mySelectionName.empty() && catalogue.Albums[row].DisplayName == context.mySelectionName &&
+        IsSelectionFile(context, path))
       catalogue.MySelectionIndex = row;
     reader.ReadMarker(row);
     // Once the title table is full nothing more can be kept: stop reading

@@ -34,6 +34,12 @@ struct LoadContext {
   // compared exactly. Empty: no album is "My Selection" (a missing text must
   // not make an album with an empty name the selection).
   std::u16string_view mySelectionName;
+  // The file the program writes the selection to ("MySelection.asx", text
+  // 40051 with ".asx"), beside the albums: only the album loaded from that
+  // file is the selection, so that another file bearing its name never
+  // takes its place. Empty: the name alone decides (one playlist read by
+  // itself, as a tool reads it).
+  std::u16string_view mySelectionFile = {};
 };
 
 // Loads every playlist at `root`, a folder path without a trailing "/";

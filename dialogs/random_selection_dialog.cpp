@@ -24,6 +24,7 @@ constexpr int kColon = 1042;
 constexpr int kMinutes = 1041;
 constexpr int kMinutesSpin = 1039;
 constexpr std::uint32_t kGenerate = 40054;
+constexpr std::uint32_t kSelectionFileIsAnAlbum = 60035;  // the selection's file holds another album
 constexpr std::uint32_t kClose = 50002;
 
 constexpr int kCountControls[] = {kCount, kCountSpin};
@@ -134,6 +135,13 @@ void RandomSelectionDialog::Generate() {
   const std::u16string path = playlists::SelectionPlaylistPath(app_.storageRoot.View(), app_.texts);
   const auto& albums = *ItemAs<ui::ListBox>(kAlbums);
   const int selector = albums.ItemData(albums.CurSel());
+  // The selection's file must not be another album's, which it would destroy.
+  if (playlists::IsAnotherAlbumsFile(*app_.catalogue, path)) {
+    GetUi().MessageBox(app_.texts.Text(kSelectionFileIsAnAlbum), app_.texts.ShortText(60003),
+                       ui::MessageIcon::Warning, ui::MessageButtons::Ok);
+    EndDialog(static_cast<int>(kGenerate));
+    return;
+  }
   // The visible boxes are the only record of the mode.
   int result = 0;
   if (Item(kMinutes)->Visible()) {

@@ -4,6 +4,8 @@
 #include <cstdlib>
 
 #include "catalogue/playlist_writer.h"
+#include "platform/same_file.h"
+#include "text/unicode.h"
 
 namespace korvane::playlists {
 namespace {
@@ -40,12 +42,22 @@ std::int32_t SeekRandomTitle(const SelectionContext& context) {
 
 }  // namespace
 
+std::u16string SelectionFileName(shell::Texts& texts) { return std::u16string(texts.Text(kMySelectionFile)) + u".asx"; }
+
 std::u16string SelectionPlaylistPath(std::u16string_view storageRoot, shell::Texts& texts) {
   std::u16string path(storageRoot);
   path += u'/';
-  path += texts.Text(kMySelectionFile);
-  path += u".asx";
+  path += SelectionFileName(texts);
   return path;
+}
+
+bool IsAnotherAlbumsFile(const catalogue::Catalogue& catalogue, std::u16string_view path) {
+  const std::string file = text::Utf16ToFileName(path);
+  for (int row = 0; row < catalogue.AlbumCount; ++row)
+    if (row != catalogue.MySelectionIndex &&
+        platform::SameFile(text::Utf16ToFileName(catalogue.Albums[row].PlaylistPath.View()), file))
+      return true;
+  return false;
 }
 
 void CollectTickedTitles(const SelectionContext& context) {

@@ -41,6 +41,14 @@ struct SelectionContext {
 // MySelection.asx with English ones.
 std::u16string SelectionPlaylistPath(std::u16string_view storageRoot, shell::Texts& texts);
 
+// The selection's file name alone, "<text 40051>.asx".
+std::u16string SelectionFileName(shell::Texts& texts);
+
+// Whether the file at `path` was loaded as an album other than "My
+// Selection" (a card that ignores letter case holds "myselection.asx" as
+// the selection's file): writing the selection there would destroy it.
+bool IsAnotherAlbumsFile(const catalogue::Catalogue& catalogue, std::u16string_view path);
+
 // Refills the list with the ticked title rows, in title-table order.
 void CollectTickedTitles(const SelectionContext& context);
 

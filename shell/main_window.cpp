@@ -32,6 +32,7 @@ using catalogue::ItemKind;
 constexpr int kTree = 1011, kCount = 1027, kDuration = 1028, kFreeSpace = 1029, kStatusPicture = 157;
 // Shown when an album cannot be rewritten without losing titles it holds.
 constexpr std::uint32_t kAlbumPartlyLoaded = 60029;
+constexpr std::uint32_t kSelectionFileIsAnAlbum = 60035;
 
 // The status line: black on light grey, the free space dark red while low.
 constexpr ui::Style kStatus{false, false, false, ui::Colour::Black, ui::Colour::Grey};
@@ -55,9 +56,10 @@ bool MainWindow::OnInit() {
                                     : ui::MessageBoxCaptions{u"OK", u"Yes", u"No"});
 
   mySelectionName_ = app_.texts.Text(40035);
+  mySelectionFile_ = playlists::SelectionFileName(app_.texts);
   estimator_ = std::make_unique<audio::Mp3DurationEstimator>(app_.mp3);
   load_ = std::make_unique<catalogue::LoadContext>(
-      catalogue::LoadContext{*app_.catalogue, *estimator_, mySelectionName_});
+      catalogue::LoadContext{*app_.catalogue, *estimator_, mySelectionName_, mySelectionFile_});
   tree_ = std::make_unique<catalogue::CatalogueTree>(*app_.catalogue, Tree());
   refresh_ = std::make_unique<catalogue::RefreshContext>(catalogue::RefreshContext{
       *tree_,
@@ -145,6 +147,7 @@ void MainWindow::OnCommand(std::uint32_t command) {
         ShowMessage(40060, 40061, ui::MessageIcon::Error);
         return;
       }
+      if (SelectionFileIsAnotherAlbums()) return;
       SaveSelection();
       Refresh(true);
       return;
@@ -243,6 +246,13 @@ void MainWindow::ReportRewrite(playlists::RewriteResult result) {
   if (result == playlists::RewriteResult::PartlyLoaded) ShowMessage(kAlbumPartlyLoaded, 60003, ui::MessageIcon::Warning);
 }
 
+bool MainWindow::SelectionFileIsAnotherAlbums() {
+  const std::u16string path = playlists::SelectionPlaylistPath(app_.storageRoot.View(), app_.texts);
+  if (!playlists::IsAnotherAlbumsFile(*app_.catalogue, path)) return false;
+  ShowMessage(kSelectionFileIsAnAlbum, 60003, ui::MessageIcon::Warning);
+  return true;
+}
+
 void MainWindow::SaveSelection() {
   const playlists::SelectionContext context{*app_.catalogue, &Tree(), app_.texts, app_.tracks, app_.random};
   const std::u16string path = playlists::SelectionPlaylistPath(app_.storageRoot.View(), app_.texts);
@@ -258,6 +268,7 @@ bool MainWindow::PrepareSelectionToPlay() {
   }
   // With nothing ticked, the selection saved before is played again.
   if (catalogue::GetCheckedCount(*app_.catalogue) > 0) {
+    if (SelectionFileIsAnotherAlbums()) return false;
     SaveSelection();
     Refresh(true);
   }

@@ -53,6 +53,9 @@ class MainWindow : public ui::Dialog {
   void ReportRewrite(playlists::RewriteResult result);
   // Saves the ticked titles as "My Selection", shuffled when asked.
   void SaveSelection();
+  // Whether the selection's file is another album's, which saving the
+  // selection would destroy; the user is told so.
+  bool SelectionFileIsAnotherAlbums();
   // The first half of playing the selection: saved, found and there.
   bool PrepareSelectionToPlay();
   void SortAlbum();
@@ -70,6 +73,7 @@ class MainWindow : public ui::Dialog {
   std::unique_ptr<catalogue::CatalogueTree> tree_;
   std::unique_ptr<catalogue::RefreshContext> refresh_;
   std::u16string mySelectionName_;
+  std::u16string mySelectionFile_;
 };
 
 }  // namespace korvane::shell

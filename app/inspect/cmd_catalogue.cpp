@@ -13,6 +13,7 @@
 #include "audio/mp3_reader.h"
 #include "catalogue/album_loader.h"
 #include "catalogue/catalogue_tree.h"
+#include "playlists/selection.h"
 #include "shell/texts.h"
 #include "text/unicode.h"
 #include "ui/tree_view.h"
@@ -179,7 +180,8 @@ int RunCatalogue(const Args& args) {
   audio::Mp3Reader mp3(texts);
   audio::Mp3DurationEstimator estimator(mp3);
   auto cat = std::make_unique<Catalogue>();
-  const catalogue::LoadContext context{*cat, estimator, mySelection};
+  const std::u16string mySelectionFile = playlists::SelectionFileName(texts);
+  const catalogue::LoadContext context{*cat, estimator, mySelection, mySelectionFile};
   ui::TreeView tree(1011);
   catalogue::CatalogueTree view(*cat, tree);
   view.InitCatalogueTree();

@@ -141,7 +141,8 @@ int RunRandom(const Args& args) {
   audio::Mp3Reader mp3(texts);
   audio::Mp3DurationEstimator estimator(mp3);
   auto cat = std::make_unique<Catalogue>();
-  catalogue::ScanStorageRoot({*cat, estimator, mySelection}, *root);
+  const std::u16string mySelectionFile = playlists::SelectionFileName(texts);
+  catalogue::ScanStorageRoot({*cat, estimator, mySelection, mySelectionFile}, *root);
 
   int selector = playlists::AllAlbums;
   if (album) {
@@ -153,6 +154,8 @@ int RunRandom(const Args& args) {
   playlists::TrackIndexList list;
   const playlists::SelectionContext context{*cat, nullptr, texts, list, random};
   const std::u16string path = playlists::SelectionPlaylistPath(*root, texts);
+  if (playlists::IsAnotherAlbumsFile(*cat, path))
+    return Fail(text::Utf16ToFileName(path) + ": is another album's file; the selection would destroy it");
   const int result = count ? playlists::MakeRandomByCount(context, path, *limit, selector)
                            : playlists::MakeRandomByDuration(context, path, *limit * 60, selector);
   std::printf("Result: %d\n", result);

@@ -112,6 +112,25 @@ TEST_F(AlbumLoaderTest, MySelectionIsTheExactNameOfTheCurrentLanguage) {
   EXPECT_EQ(cat->MySelectionIndex, -1);
 }
 
+// The selection is the file the program writes it to: a card file bearing
+// its name after that one (which would take over the play key) is an
+// ordinary album, and the selection's file under another name is no
+// selection.
+TEST_F(AlbumLoaderTest, OnlyTheSelectionsOwnFileIsTheSelection) {
+  const auto selection = [&] {
+    ResetCatalogue(*cat);
+    ScanStorageRoot({*cat, estimator, u"My Selection", u"MySelection.asx"}, Root());
+    return cat->MySelectionIndex;
+  };
+  Album("MySelection.asx", "My Selection", {}, true);
+  Album("zz.asx", "My Selection", {{"remote", "", "http://example.com/x.mp3", 60}}, true);
+  EXPECT_EQ(selection(), 0);
+  EXPECT_EQ(cat->AlbumCount, 2);
+  Album("MySelection.asx", "Rock", {}, false);
+  EXPECT_EQ(selection(), -1);
+  EXPECT_EQ(AlbumNames(), (std::vector<std::u16string>{u"Rock", u"My Selection"}));
+}
+
 TEST_F(AlbumLoaderTest, OnlyMissingDurationsAreEstimated) {
   estimator.durations = {{"/c/a.mp3", 205}, {"/c/given.mp3", 999}};
   Album("a.asx", "A",

@@ -169,6 +169,23 @@ TEST_F(MainWindowTest, MemorizeSavesTheTicksAsMySelectionAndOpensIt) {
   Run();
 }
 
+// The selection's file holds another album (on a card that ignores letter
+// case, "myselection.asx" is that file): memorizing and playing the ticked
+// titles would destroy it, so both are refused with the reason.
+TEST_F(MainWindowTest, TheSelectionNeverReplacesAnotherAlbumsFile) {
+  Album("MySelection.asx", u"Rock", false, {{u"Riff", 100}});
+  const std::string before = testing::ReadFile(dir / "card" / "MySelection.asx");
+  for (const int key : {0, -1}) {
+    events.Press(Down).Press(ui::DigitKey(2));
+    key < 0 ? events.Press(ui::vk::Pound) : events.Press(ui::DigitKey(key));
+    events.Then([&] { EXPECT_NE(Screen().find("another"), std::string::npos) << Screen(); });
+    events.Press(ui::vk::Action).Press(ui::DigitKey(2)).Press(ui::vk::Up);
+  }
+  events.Press(ui::DigitKey(5));
+  Run();
+  EXPECT_EQ(testing::ReadFile(dir / "card" / "MySelection.asx"), before);
+}
+
 TEST_F(MainWindowTest, HandOverRefreshesWhatChangedOnTheCard) {
   events.Then([&] { Album("c.asx", u"Zen", false, {{u"Calm", 30}}); });
   events.HandOver().Then([&] { EXPECT_NE(Screen().find("Zen"), std::string::npos) << Screen(); });
