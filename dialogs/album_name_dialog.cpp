@@ -146,8 +146,12 @@ void AlbumNameDialog::Save() {
   // is complete and in place before the old file is removed, so a failure
   // at any point leaves the album as it was.
   platform::ReplacingFile copy;
-  bool placed = copy.Open(text::Utf16ToFileName(newPath)) && WriteRenamedCopy(source, copy, name) && copy.Commit();
+  const bool copied = copy.Open(text::Utf16ToFileName(newPath)) && WriteRenamedCopy(source, copy, name);
+  // The old file is closed before the copy goes over it (the same file on
+  // a card that ignores case): a FUSE card's driver dies renaming onto a
+  // file that is open.
   source.Close();
+  const bool placed = copied && copy.Commit();
   // A rename that did not happen is told with the usual playlist-write
   // failure, so that the user does not think it did.
   if (!placed) {
