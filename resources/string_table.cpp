@@ -167,6 +167,9 @@ constexpr StringEntry Strings[] = {
     {60034, u"Ce nom est celui d'un fichier de Korvane (temp, MaSelection, MySelection) : choisissez-en un autre."},
     {60035, u"Le fichier de Ma Sélection est aussi celui d'un autre album : renommez d'abord cet album."},
     {60036, u"L'album est enregistré sous son nouveau nom, mais son ancien fichier n'a pas pu être effacé : l'album est là deux fois."},
+    {60037, u"Le lancement automatique n'a pas pu être retiré entièrement de la carte. Il y reste : %s"},
+    {60038, u"Le lancement automatique n'a pas pu être mis entièrement sur la carte. Non copié : %s"},
+    {60039, u"Le dossier 2577 n'a pas pu être écrit sur la carte : le changement n'y est peut-être pas."},
     // The same, English.
     {60503, u"Error"},
     {60504, u"Enter the album name"},
@@ -205,6 +208,9 @@ constexpr StringEntry Strings[] = {
     {60534, u"This name is one of Korvane's own files (temp, MaSelection, MySelection): choose another one."},
     {60535, u"The My Selection file is also another album's file: rename that album first."},
     {60536, u"The album is saved under its new name, but its old file could not be removed: the album is there twice."},
+    {60537, u"Autorun could not be taken off the card completely. Still there: %s"},
+    {60538, u"Autorun could not be put on the card completely. Not copied: %s"},
+    {60539, u"The folder 2577 could not be written to the card: the change may not be on it."},
 };
 
 constexpr bool ByNumber(const StringEntry& a, const StringEntry& b) { return a.number < b.number; }
