@@ -1,16 +1,21 @@
 // The card's autorun folder put on and taken off by command 40093, on real
-// folders: copies never replace, removal takes every file, and links on the
-// card lead nowhere.
+// folders and on an exFAT card: copies never replace, removal takes every
+// file, links on the card lead nowhere, and what could not be done is told.
 #include "shell/autorun_installation.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "core/app_on_card.h"
+#include "core/exfat_card.h"
 #include "core/temp_dir.h"
 #include "ui/keys.h"
 
@@ -45,6 +50,36 @@ class AutorunInstallationTest : public ::testing::Test {
     return RunAutorunCommand(ui, *card.app, source.string());
   }
 
+  // Runs the command with `key` answering the question and returns the
+  // text of the box that follows it, as MessageText reads it; empty when
+  // none follows.
+  std::string MessageAfter(ui::VirtualKey key) {
+    ui::Ui& ui = card.NewScreen();
+    std::string shown;
+    card.Events().Press(key).Then([&] { shown = MessageText(); }).Press(ui::vk::SoftLeft);
+    RunAutorunCommand(ui, *card.app, source.string());
+    return shown;
+  }
+
+  // The lines inside the box on the screen joined by blanks, so that a text
+  // is found whatever its line breaks.
+  std::string MessageText() {
+    const std::string border = "\u2502";
+    std::string text;
+    for (int y = 0; y < 20; ++y) {
+      const std::string row = card.Row(y);
+      const auto left = row.find(border), right = row.rfind(border);
+      if (left == std::string::npos || left == right) continue;
+      std::string inside = row.substr(left + border.size(), right - left - border.size());
+      inside.erase(0, inside.find_first_not_of(' '));
+      inside.erase(inside.find_last_not_of(' ') + 1);
+      if (inside.empty()) continue;
+      if (!text.empty()) text += ' ';
+      text += inside;
+    }
+    return text;
+  }
+
   testing::AppOnCard card;
   fs::path source = card.dir / "program" / "2577";
   fs::path autorun = card.card / "2577";
@@ -60,8 +95,8 @@ TEST_F(AutorunInstallationTest, YesCopiesTheFilesButNoFolder) {
 TEST_F(AutorunInstallationTest, InstallingTwiceKeepsTheOlderFiles) {
   fs::create_directory(autorun);
   WriteFile(autorun / "autorun", "launcher v1");
-  EXPECT_TRUE(InstallAutorunFiles(card.card.string(), source.string()));
-  EXPECT_TRUE(InstallAutorunFiles(card.card.string(), source.string()));
+  EXPECT_TRUE(InstallAutorunFiles(card.card.string(), source.string()).Done());
+  EXPECT_TRUE(InstallAutorunFiles(card.card.string(), source.string()).Done());
   EXPECT_EQ(ReadFile(autorun / "autorun"), "launcher v1");
   EXPECT_EQ(ReadFile(autorun / "Korvane.lnk"), "16#/usr/bin/korvane");
 }
@@ -110,15 +145,61 @@ TEST_F(AutorunInstallationTest, LinksOnTheCardAreNeverFollowed) {
   fs::remove_all(autorun);
   fs::create_directory_symlink(outside, autorun);
   RemoveAutorunFiles(card.card.string());
-  EXPECT_FALSE(InstallAutorunFiles(card.card.string(), source.string()));
+  EXPECT_FALSE(InstallAutorunFiles(card.card.string(), source.string()).Done());
   EXPECT_EQ(Names(outside), std::set<std::string>{"precious"});
   EXPECT_TRUE(fs::is_symlink(autorun));
 }
 
 TEST_F(AutorunInstallationTest, AMissingSourceLeavesAnEmptyFolder) {
-  EXPECT_TRUE(InstallAutorunFiles(card.card.string(), (card.dir / "nowhere").string()));
-  EXPECT_TRUE(InstallAutorunFiles(card.card.string(), ""));
+  EXPECT_TRUE(InstallAutorunFiles(card.card.string(), (card.dir / "nowhere").string()).Done());
+  EXPECT_TRUE(InstallAutorunFiles(card.card.string(), "").Done());
   EXPECT_EQ(Names(autorun), std::set<std::string>{});
+}
+
+TEST_F(AutorunInstallationTest, NoTellsWhatStaysOnTheCardInTheLanguageOfTheRun) {
+  fs::create_directories(autorun / "keep");
+  fs::create_symlink(card.dir / "elsewhere", autorun / "link");
+  WriteFile(autorun / "autorun", "x");
+  const AutorunChange change = RemoveAutorunFiles(card.card.string());
+  EXPECT_EQ(change.undone, (std::vector<std::string>{"2577/keep", "2577/link"}));
+  EXPECT_TRUE(change.synced);
+  EXPECT_FALSE(fs::exists(autorun / "autorun"));
+
+  const struct {
+    std::int32_t language;
+    std::string message;
+  } cases[] = {
+      {EnglishOffset, "(X) Autorun could not be taken off the card completely. Still there: 2577/keep, 2577/link"},
+      {FrenchOffset,
+       "(X) Le lancement automatique n'a pas pu \u00eatre retir\u00e9 enti\u00e8rement de la carte. "
+       "Il y reste : 2577/keep, 2577/link"},
+  };
+  for (const auto& c : cases) {
+    card.SetLanguage(c.language);
+    EXPECT_EQ(MessageAfter(ui::vk::SoftRight), c.message);
+  }
+}
+
+TEST_F(AutorunInstallationTest, AMessageNamesTheFirstThreeEntriesLeft) {
+  for (const char* name : {"d", "b", "a", "c"}) fs::create_directories(autorun / name);
+  EXPECT_EQ(MessageAfter(ui::vk::SoftRight),
+            "(X) Autorun could not be taken off the card completely. Still there: 2577/a, 2577/b, 2577/c, \u2026");
+}
+
+TEST_F(AutorunInstallationTest, A2577ThatIsNoFolderIsToldForYesAndNo) {
+  WriteFile(autorun, "someone else's file");
+  EXPECT_EQ(MessageAfter(ui::vk::SoftLeft), "(X) Autorun could not be put on the card completely. Not copied: 2577");
+  EXPECT_EQ(MessageAfter(ui::vk::SoftRight),
+            "(X) Autorun could not be taken off the card completely. Still there: 2577");
+  EXPECT_EQ(ReadFile(autorun), "someone else's file");
+}
+
+TEST_F(AutorunInstallationTest, WhatIsDoneTellsNothing) {
+  EXPECT_EQ(MessageAfter(ui::vk::SoftLeft), "");   // installed
+  EXPECT_EQ(MessageAfter(ui::vk::SoftLeft), "");   // already there
+  EXPECT_EQ(MessageAfter(ui::vk::SoftRight), "");  // removed
+  EXPECT_EQ(MessageAfter(ui::vk::SoftRight), "");  // nothing to remove
+  EXPECT_FALSE(fs::exists(autorun));
 }
 
 TEST_F(AutorunInstallationTest, NoCardBeepsAndAsksNothing) {
@@ -138,6 +219,54 @@ TEST_F(AutorunInstallationTest, TheQuestionIsAskedInTheLanguageOfTheRun) {
   });
   card.Events().Press(ui::vk::SoftRight);
   RunAutorunCommand(ui, *card.app, source.string());
+}
+
+// On a real exFAT card: what a full card and a FUSE card do to the folder.
+class AutorunOnExfat : public testing::ExfatCardTest {
+ protected:
+  AutorunOnExfat() {
+    fs::create_directories(source);
+    WriteFile(source / "autorun", std::string(100000, 'L'));
+    WriteFile(source / "Korvane.lnk", "16#/usr/bin/korvane");
+  }
+  std::string CardPath() const { return Card().string(); }
+  std::vector<std::string> Entries(const fs::path& folder) const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    return names;
+  }
+
+  testing::TempDir program;
+  fs::path source = program / "2577";
+};
+
+TEST_F(AutorunOnExfat, AFullCardTellsEveryFileNotCopiedAndKeepsNoPiece) {
+  fs::create_directory(Card() / "2577");
+  // Every free cluster taken: written until the card refuses a single byte.
+  const int filler = ::open((Card() / "filler").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+  ASSERT_GE(filler, 0);
+  // exFAT refuses a write it cannot take whole, so the pieces get smaller.
+  const std::string block(64 << 10, 'x');
+  for (std::size_t piece = block.size(); piece > 0; piece /= 2)
+    while (::write(filler, block.data(), piece) > 0) {
+    }
+  ::close(filler);
+  const AutorunChange change = InstallAutorunFiles(CardPath(), source.string());
+  EXPECT_EQ(change.undone, (std::vector<std::string>{"2577/Korvane.lnk", "2577/autorun"}));
+  EXPECT_EQ(Entries(Card() / "2577"), std::vector<std::string>{});
+}
+
+TEST_F(AutorunOnExfat, ALauncherStillOpenOnAFuseCardIsTold) {
+  EXPECT_TRUE(InstallAutorunFiles(CardPath(), source.string()).Done());
+  // The launcher still running from the card: FUSE keeps its file under a
+  // hidden name of its own until it is closed.
+  const int running = ::open((Card() / "2577" / "autorun").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(running, 0);
+  const AutorunChange change = RemoveAutorunFiles(CardPath());
+  ::close(running);
+  ASSERT_EQ(change.undone.size(), 1u);
+  EXPECT_TRUE(change.undone.front().starts_with("2577/.fuse_hidden")) << change.undone.front();
+  EXPECT_TRUE(fs::is_directory(Card() / "2577"));
 }
 
 }  // namespace
