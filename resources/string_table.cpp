@@ -170,6 +170,11 @@ constexpr StringEntry Strings[] = {
     {60037, u"Le lancement automatique n'a pas pu être retiré entièrement de la carte. Il y reste : %s"},
     {60038, u"Le lancement automatique n'a pas pu être mis entièrement sur la carte. Non copié : %s"},
     {60039, u"Le dossier 2577 n'a pas pu être écrit sur la carte : le changement n'y est peut-être pas."},
+    {60040, u"Le dossier de l'album n'a pas pu être créé sur la carte (absente ou pleine ?) : aucun fichier n'a été déplacé."},
+    {60041, u"Un dossier ou un fichier de ce nom est déjà sur la carte : choisissez un autre titre. Aucun fichier n'a été déplacé."},
+    {60042, u"Un fichier n'a pas pu être déplacé dans le dossier de l'album : les fichiers sont revenus à la racine de la carte."},
+    {60043, u"L'album n'a pas pu être écrit sur la carte (absente ou pleine ?) : les fichiers sont revenus à la racine de la carte."},
+    {60044, u"Des fichiers n'ont pas pu revenir à la racine de la carte : ils sont restés dans le dossier qui porte le titre de l'album."},
     // The same, English.
     {60503, u"Error"},
     {60504, u"Enter the album name"},
@@ -211,6 +216,11 @@ constexpr StringEntry Strings[] = {
     {60537, u"Autorun could not be taken off the card completely. Still there: %s"},
     {60538, u"Autorun could not be put on the card completely. Not copied: %s"},
     {60539, u"The folder 2577 could not be written to the card: the change may not be on it."},
+    {60540, u"The album's folder could not be made on the card (is it missing or full?): no file was moved."},
+    {60541, u"A folder or file of this name is already on the card: choose another title. No file was moved."},
+    {60542, u"A file could not be moved into the album's folder: the files are back at the root of the card."},
+    {60543, u"The album could not be written to the card (is it missing or full?): the files are back at the root of the card."},
+    {60544, u"Some files could not be put back at the root of the card: they are still in the folder named after the album's title."},
 };
 
 constexpr bool ByNumber(const StringEntry& a, const StringEntry& b) { return a.number < b.number; }
