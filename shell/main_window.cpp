@@ -10,6 +10,7 @@
 #include "dialogs/generation_dialog.h"
 #include "dialogs/options_dialog.h"
 #include "dialogs/random_selection_dialog.h"
+#include "platform/folder_sync.h"
 #include "platform/free_space.h"
 #include "platform/program_files.h"
 #include "playlists/album_editing.h"
@@ -322,7 +323,7 @@ void MainWindow::DeleteAlbum() {
   if (!ask(40056)) return;
   if (!album.SourceFolder.Empty() && ask(60006))
     playlists::DeleteAlbumFolder(app_.storageRoot.View(), u"*.*", album.SourceFolder.View());
-  ::unlink(text::Utf16ToFileName(album.PlaylistPath.View()).c_str());
+  platform::RemoveAndSync(text::Utf16ToFileName(album.PlaylistPath.View()));
   Refresh(false);
 }
 
