@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -45,6 +46,32 @@ struct FdCloser {
   int fd;
   ~FdCloser() { ::close(fd); }
 };
+
+// The command line split into its word and the folder given after it (empty
+// when none); nothing when it is not one of the launcher's forms.
+struct Command {
+  std::string_view word;
+  std::string_view folder;
+};
+
+std::optional<Command> ParseCommandLine(std::string_view commandLine) {
+  const std::size_t blank = commandLine.find(' ');
+  const Command command{commandLine.substr(0, blank),
+                        blank == std::string_view::npos ? std::string_view() : commandLine.substr(blank + 1)};
+  if (command.word != "install" && command.word != "uninstall") return std::nullopt;
+  if (blank != std::string_view::npos && !command.folder.starts_with('/')) return std::nullopt;
+  return command;
+}
+
+// Why "install" in `folder` starts nothing, or 0 when it starts the program.
+std::uint32_t Refusal(const std::string& folder, const LauncherActions& actions) {
+  const auto shortcut = FirstShortcut(folder);
+  const auto target = shortcut ? ReadShortcut(*shortcut) : std::nullopt;
+  if (!target) return NoShortcut;
+  if (actions.program.empty() || !IsExecutableFile(actions.program)) return NoInstalledProgram;
+  if (!IsSameFile(*target, actions.program)) return NotTheInstalledProgram;
+  return 0;
+}
 
 }  // namespace
 
@@ -86,16 +113,25 @@ bool IsExecutableFile(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
 }
 
+bool IsSameFile(const std::string& a, const std::string& b) {
+  struct stat first {
+  }, second{};
+  return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+         first.st_ino == second.st_ino;
+}
+
 int RunLauncher(std::string_view commandLine, const LauncherActions& actions) {
-  if (commandLine == "install") {
-    const auto shortcut = FirstShortcut(actions.folder);
-    const auto program = shortcut ? ReadShortcut(*shortcut) : std::nullopt;
-    if (program && IsExecutableFile(*program))
-      actions.start(*program);
-    else
-      actions.beep();
-  } else if (commandLine != "uninstall") {
+  const auto command = ParseCommandLine(commandLine);
+  if (!command) {
     actions.showError(FindLauncherText(ErrorCaption), FindLauncherText(BadCommandLine));
+  } else if (command->word == "install") {
+    const std::string folder = command->folder.empty() ? actions.folder : std::string(command->folder);
+    if (const std::uint32_t refusal = Refusal(folder, actions)) {
+      actions.beep();
+      actions.showError(FindLauncherText(ErrorCaption), FindLauncherText(refusal));
+    } else {
+      actions.start(actions.program);
+    }
   }
   return 0;
 }

@@ -1,5 +1,6 @@
-// The card's autorun launcher: run by the desktop from the card's autorun
-// folder, it starts the program of the first shortcut beside it.
+// The card's autorun launcher: run by the card's insertion hook from where
+// Korvane is installed, with the card's autorun folder; it starts the
+// installed korvane when that folder's first shortcut names it.
 #include <spawn.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -7,6 +8,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -20,20 +22,27 @@ using korvane::autorun::LauncherActions;
 
 constexpr const char* kUsage =
     "usage: autorun install | uninstall\n"
+    "       autorun install CARD_FOLDER | uninstall CARD_FOLDER\n"
     "\n"
-    "Korvane's card launcher, kept in the folder 2577 of a storage card beside\n"
-    "the shortcut Korvane.lnk, for the desktop to run when the card arrives.\n"
+    "Korvane's card launcher. Installed beside Korvane in share/korvane/2577,\n"
+    "it is what the card's insertion hook runs, given the card's folder 2577\n"
+    "(for instance: autorun install /media/$USER/MUSIC/2577). SD AutoRun puts\n"
+    "a copy of it on the card with the shortcut Korvane.lnk.\n"
     "\n"
-    "  install     start the program of the first *.lnk shortcut of the\n"
-    "              launcher's own folder (names in alphabetical order, letters\n"
-    "              in any case), without arguments; beep when there is none,\n"
-    "              it is malformed or it names no executable file. Started in\n"
-    "              a terminal, wait until that program ends.\n"
+    "  install     open the first *.lnk shortcut of CARD_FOLDER, or without it\n"
+    "              of the launcher's own folder (names in alphabetical order,\n"
+    "              letters in any case), and start korvane, without arguments,\n"
+    "              when the shortcut names the korvane installed beside this\n"
+    "              launcher (bin/korvane of the same installation; the same\n"
+    "              file, whatever path or link names it). Otherwise beep and\n"
+    "              say why on standard error: nothing a card holds is ever\n"
+    "              run. Started in a terminal, wait until korvane ends.\n"
     "  uninstall   do nothing\n"
     "\n"
-    "The two words are compared exactly. Any other command line, --help too,\n"
-    "gets \"Autorun Error: Commande incorrecte\" on standard error. The exit\n"
-    "code is 0 in every case.\n";
+    "The two words are compared exactly; CARD_FOLDER is an absolute path,\n"
+    "after one blank. Any other command line, --help too, gets\n"
+    "\"Autorun Error: Commande incorrecte\" on standard error. The exit code\n"
+    "is 0 in every case.\n";
 
 std::string OwnFolder() {
   std::array<char, 4096> path{};
@@ -42,6 +51,23 @@ std::string OwnFolder() {
   const std::string program(path.data(), static_cast<std::size_t>(n));
   const auto slash = program.rfind('/');
   return slash == std::string::npos ? std::string() : program.substr(0, slash);
+}
+
+// The korvane of the launcher's installation, found from the launcher's own
+// folder as the installation lays them out (so that a tree installed under
+// DESTDIR or moved as a whole still finds its own), with every link and
+// ".." resolved; empty when there is none.
+std::string InstalledProgram(const std::string& ownFolder) {
+  std::string path = KORVANE_PROGRAM_FROM_LAUNCHER;
+  if (!path.starts_with('/')) {
+    if (ownFolder.empty()) return {};
+    path = ownFolder + "/" + path;
+  }
+  char* const resolved = ::realpath(path.c_str(), nullptr);
+  if (!resolved) return {};
+  std::string program = resolved;
+  std::free(resolved);
+  return program;
 }
 
 // Started by the desktop, the launcher ends at once and the program lives
@@ -74,8 +100,7 @@ void ShowError(std::string_view caption, std::string_view text) {
 int main(int argc, char** argv) {
   // Asked by hand, the launcher says what it does; the command line still
   // counts as a wrong one, as every one but the two words does.
-  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0))
-    std::fputs(kUsage, stdout);
+  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) std::fputs(kUsage, stdout);
   // The handset hands over one command line: the arguments joined by blanks,
   // so that "install extra" is not "install".
   std::string commandLine;
@@ -83,6 +108,7 @@ int main(int argc, char** argv) {
     if (i > 1) commandLine += ' ';
     commandLine += argv[i];
   }
-  const LauncherActions actions{OwnFolder(), Start, Beep, ShowError};
+  const std::string folder = OwnFolder();
+  const LauncherActions actions{folder, InstalledProgram(folder), Start, Beep, ShowError};
   return korvane::autorun::RunLauncher(commandLine, actions);
 }

@@ -1,5 +1,6 @@
 // The launcher over a folder of our own: what each command line does, which
-// shortcut opens, and that bad shortcuts and targets only beep.
+// shortcut opens, that bad shortcuts and targets only beep, and that a card
+// never gets anything but the installed korvane started.
 #include "launcher.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "autorun_texts.h"
 #include "shortcut.h"
 
 namespace korvane::autorun {
@@ -41,10 +43,12 @@ class LauncherTest : public ::testing::Test {
   }
   static std::string ShortcutTo(const std::string& path) { return std::to_string(CharacterCount(path)) + "#" + path; }
 
-  // Runs the launcher on the folder and records what it did.
+  // Runs the launcher on the folder, with `program_` as the installed
+  // korvane, and records what it did.
   int Run(std::string_view commandLine) {
     const LauncherActions actions{
         folder_.string(),
+        program_,
         [this](const std::string& program) { started.push_back(program); },
         [this] { ++beeps; },
         [this](std::string_view caption, std::string_view text) {
@@ -101,8 +105,8 @@ TEST_F(LauncherTest, OnlyTheFirstShortcutInNameOrderOpens) {
 TEST_F(LauncherTest, NoShortcutOrNoFolderBeeps) {
   Run("install");
   EXPECT_EQ(beeps, 1);
-  const LauncherActions nowhere{"", [this](const std::string& p) { started.push_back(p); }, [this] { ++beeps; },
-                                [](std::string_view, std::string_view) {}};
+  const LauncherActions nowhere{"", program_, [this](const std::string& p) { started.push_back(p); },
+                                [this] { ++beeps; }, [](std::string_view, std::string_view) {}};
   RunLauncher("install", nowhere);
   EXPECT_EQ(beeps, 2);
   EXPECT_TRUE(started.empty());
@@ -137,6 +141,102 @@ TEST_F(LauncherTest, AShortcutThatIsALinkIsNotFollowed) {
   Run("install");
   EXPECT_EQ(beeps, 1);
   EXPECT_TRUE(started.empty());
+}
+
+// The reason shown for starting nothing, as the launcher writes it.
+std::string Refused(std::uint32_t reason) {
+  return std::string(FindLauncherText(ErrorCaption)) + ": " + FindLauncherText(reason);
+}
+
+// A card handed to the user, its folder given on the command line as the
+// insertion hook does: whatever its shortcut names, nothing of the card runs.
+class CardLauncherTest : public LauncherTest {
+ protected:
+  CardLauncherTest() { fs::create_directories(card_); }
+  std::string CardProgram(const std::string& name) {
+    const std::string path = (card_ / name).string();
+    std::ofstream(path) << "#!/bin/sh\ntouch marker\n";
+    ::chmod(path.c_str(), 0755);
+    return path;
+  }
+  void CardShortcut(const std::string& target) { std::ofstream(card_ / "Korvane.lnk") << ShortcutTo(target); }
+  int RunOnCard(const std::string& word = "install") { return Run(word + " " + card_.string()); }
+
+  fs::path card_ = folder_ / "MUSIC" / "2577";
+};
+
+TEST_F(CardLauncherTest, AShortcutToAnythingButTheInstalledKorvaneStartsNothing) {
+  const std::string elsewhere = Program("other", 0755);
+  fs::create_symlink(elsewhere, card_ / "link-to-other");
+  const std::string cases[] = {
+      CardProgram("autorun"),              // the card's own launcher
+      CardProgram("korvane"),              // a program that only wears the name
+      (card_ / "link-to-other").string(),  // a link on the card to another program
+      elsewhere,                           // any other executable of the machine
+  };
+  for (const std::string& target : cases) {
+    beeps = 0;
+    errors.clear();
+    CardShortcut(target);
+    EXPECT_EQ(RunOnCard(), 0);
+    EXPECT_EQ(beeps, 1) << target;
+    EXPECT_EQ(errors, std::vector<std::string>{Refused(NotTheInstalledProgram)}) << target;
+  }
+  EXPECT_TRUE(started.empty());
+}
+
+TEST_F(CardLauncherTest, TheInstalledKorvaneStartsThroughAnyPathThatNamesIt) {
+  fs::create_symlink(program_, card_ / "korvane-link");
+  for (const std::string& target :
+       {program_, (card_ / "korvane-link").string(), (folder_ / "MUSIC" / ".." / "korvane").string()}) {
+    started.clear();
+    CardShortcut(target);
+    RunOnCard();
+    // The installed path is started, never the card's spelling of it.
+    EXPECT_EQ(started, std::vector<std::string>{program_}) << target;
+  }
+  EXPECT_EQ(beeps, 0);
+  EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(CardLauncherTest, TheFolderGivenIsReadInsteadOfTheLaunchersOwn) {
+  Write("Korvane.lnk", ShortcutTo(program_));
+  CardShortcut(CardProgram("autorun"));
+  RunOnCard();
+  EXPECT_TRUE(started.empty());
+  EXPECT_EQ(beeps, 1);
+
+  fs::remove(card_ / "Korvane.lnk");
+  errors.clear();
+  RunOnCard();
+  EXPECT_EQ(errors, std::vector<std::string>{Refused(NoShortcut)});
+  EXPECT_TRUE(started.empty());
+}
+
+TEST_F(CardLauncherTest, WithoutAnInstalledKorvaneNothingStarts) {
+  CardShortcut(program_);
+  for (const std::string& installed : {std::string(), (folder_ / "missing").string(), Program("plain", 0644)}) {
+    program_ = installed;
+    errors.clear();
+    RunOnCard();
+    EXPECT_EQ(errors, std::vector<std::string>{Refused(NoInstalledProgram)}) << installed;
+  }
+  EXPECT_TRUE(started.empty());
+}
+
+TEST_F(CardLauncherTest, UninstallWithTheFolderDoesNothingAndAFolderMustBeAbsolute) {
+  CardShortcut(program_);
+  EXPECT_EQ(RunOnCard("uninstall"), 0);
+  EXPECT_TRUE(started.empty());
+  EXPECT_TRUE(errors.empty());
+  for (const std::string& commandLine :
+       {std::string("install MUSIC/2577"), "install  " + card_.string(), "Install " + card_.string()}) {
+    errors.clear();
+    Run(commandLine);
+    EXPECT_EQ(errors, std::vector<std::string>{Refused(BadCommandLine)}) << commandLine;
+  }
+  EXPECT_TRUE(started.empty());
+  EXPECT_EQ(beeps, 0);
 }
 
 TEST(ParseShortcut, AcceptsTheFormAndOneLineBreak) {

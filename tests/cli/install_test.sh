@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the build tree under DESTDIR with a prefix of its own, checks
-# that every installed file is there, and runs the installed launcher.
+# that every installed file is there, and runs the installed launcher on a
+# card of someone else's.
 set -u
 build=$1
 source=$2
@@ -79,20 +80,23 @@ check "Korvane.lnk" "${#program}#$program" "$(cat "$root$prefix/$datadir/korvane
 grep -q '^Terminal=true$' "$root$prefix/$datadir/applications/korvane.desktop"
 check "the desktop entry runs in a terminal" 0 $?
 
-# The installed launcher as a card holds it: a shortcut to a program of
-# ours, which leaves a mark when it runs.
+# A card that someone else made: the installed launcher's copy and a
+# shortcut to a program of theirs, which would leave a mark.
 card=$work/card/2577
+launcher=$root$prefix/$datadir/korvane/2577/autorun
 mkdir -p "$card"
-cp "$root$prefix/$datadir/korvane/2577/autorun" "$card/"
+cp "$launcher" "$card/"
 printf '#!/bin/sh\ntouch "%s/started"\n' "$work" >"$work/program"
 chmod +x "$work/program"
 printf '%s#%s' "$(printf '%s' "$work/program" | wc -m)" "$work/program" >"$card/Korvane.lnk"
 
 check "uninstall prints nothing" "" "$("$card/autorun" uninstall 2>&1)"
 check "uninstall exits 0" 0 $?
+check "uninstall with the card's folder prints nothing" "" "$("$launcher" uninstall "$card" 2>&1)"
 check "Install is refused" "Autorun Error: Commande incorrecte" "$("$card/autorun" Install 2>&1)"
 check "Install exits 0" 0 $?
 check "no command line is refused" "Autorun Error: Commande incorrecte" "$("$card/autorun" 2>&1)"
+check "a folder that is not absolute is refused" "Autorun Error: Commande incorrecte" "$("$launcher" install card 2>&1)"
 # --help and -h answer with the usage on standard output, and are still
 # refused as command lines.
 for help in --help -h; do
@@ -102,11 +106,25 @@ for help in --help -h; do
   check "$help is refused" "Autorun Error: Commande incorrecte" "$(cat "$work/help.err")"
 done
 check "--help with more is only refused" "Autorun Error: Commande incorrecte" "$("$card/autorun" --help install 2>&1)"
-"$card/autorun" install </dev/null >/dev/null 2>&1
+# Whatever starts the launcher, the card's program is not run: the installed
+# launcher given the card's folder, and the card's copy, which finds no
+# korvane installed beside it. A started program would hold the output
+# open, so each line below is read only once it has ended.
+not_installed="Autorun Error: le raccourci ne nomme pas le korvane installé, rien n'est lancé / the shortcut does not name the installed korvane, nothing started"
+check "the installed launcher refuses the card's program" "$not_installed" "$("$launcher" install "$card" 2>&1 </dev/null)"
 check "install exits 0" 0 $?
-# The program runs on after the launcher has ended; give it time to start.
-for _ in $(seq 100); do [ -e "$work/started" ] && break; sleep 0.1; done
-check "install started the shortcut's program" yes "$([ -e "$work/started" ] && echo yes)"
+check "the card's copy finds no korvane beside it" \
+  "Autorun Error: korvane n'est pas installé à côté du lanceur, rien n'est lancé / korvane is not installed beside the launcher, nothing started" \
+  "$("$card/autorun" install 2>&1 </dev/null)"
+check "the card's program never ran" no "$([ -e "$work/started" ] && echo yes || echo no)"
+# A shortcut to the installed korvane, by a path of its own: korvane starts
+# (and, without a usable terminal, says so and ends).
+program_here=$root$prefix/$bindir/korvane
+printf '%s#%s' "$(printf '%s' "$program_here" | wc -m)" "$program_here" >"$card/Korvane.lnk"
+check "the installed launcher starts the installed korvane" \
+  "korvane : ce terminal ne convient pas (TERM=no-such-terminal)" \
+  "$(KORVANE_CARDS=$work XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime HOME=$work/home TMPDIR=$work/tmp \
+    TERM=no-such-terminal "$launcher" install "$card" 2>&1 </dev/null)"
 
 [ "$failures" -eq 0 ] || { cat "$work/install.log"; exit 1; }
 echo "install tree: all checks passed"
