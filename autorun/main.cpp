@@ -39,8 +39,8 @@ constexpr const char* kUsage =
     "              run. Started in a terminal, wait until korvane ends.\n"
     "  uninstall   do nothing\n"
     "\n"
-    "The two words are compared exactly; CARD_FOLDER is an absolute path,\n"
-    "after one blank. Any other command line, --help too, gets\n"
+    "The two words are compared exactly; CARD_FOLDER, after the word, is an\n"
+    "absolute path. Any other command line, --help too, gets\n"
     "\"Autorun Error: Commande incorrecte\" on standard error. The exit code\n"
     "is 0 in every case.\n";
 
@@ -99,7 +99,7 @@ void ShowError(std::string_view caption, std::string_view text) {
 
 int main(int argc, char** argv) {
   // Asked by hand, the launcher says what it does; the command line still
-  // counts as a wrong one, as every one but the two words does.
+  // counts as a wrong one, as every one but the launcher's own forms does.
   if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) std::fputs(kUsage, stdout);
   // The handset hands over one command line: the arguments joined by blanks,
   // so that "install extra" is not "install".
