@@ -11,7 +11,14 @@
 #   start [COLS ROWS]         # korvane in the test's tmux session
 #   keys KEY...; wait_for TEXT [SECONDS]; wait_gone; screen; back
 #   fail WHAT; check WHAT EXPECTED ACTUAL; e2e_finish
+#   on_exfat                  # the card is a real exFAT card (below)
 # Exit 77 (skipped) when tmux is missing.
+#
+# With KORVANE_E2E_CARD_FS=exfat the card is a real exFAT card, as users'
+# SD cards are: a sparse image in the test's folder on a loop device,
+# mounted with exfat-fuse, taken down when the test ends. That needs root,
+# exfatprogs and exfat-fuse: without root the test is skipped (77), and so
+# it is without the tools, unless CI is set, where that is a failure.
 
 command -v tmux >/dev/null || { echo "tmux not installed: skipped"; exit 77; }
 
@@ -21,11 +28,13 @@ failures=0
 
 e2e_init() {
   local build=$1 prefix=/opt/korvane
+  e2e_card_fs_usable
   work=$(mktemp -d)
-  trap 'tmux kill-server 2>/dev/null; rm -rf "$work"' EXIT
+  trap 'tmux kill-server 2>/dev/null; e2e_card_down; rm -rf "$work"' EXIT
   card=$work/card config=$work/config runtime=$work/runtime tmp=$work/tmp home=$work/home
   mkdir -p "$card" "$config" "$runtime" "$tmp" "$home"
   chmod 700 "$runtime" "$tmp"
+  ! on_exfat || e2e_card_up
   if ! DESTDIR=$work/root cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1; then
     cat "$work/install.log"
     echo "FAIL installing the programs"
@@ -98,6 +107,57 @@ wait_for() { within "${2:-5}" shows "$1"; }
 wait_until_gone() { within 5 hides "$1"; }
 # wait_gone: until the program has ended (5 s).
 wait_gone() { within 5 ended; }
+
+# --- The card's file system ---------------------------------------------
+
+on_exfat() { [ "${KORVANE_E2E_CARD_FS:-}" = exfat ]; }
+
+# Exits before anything is made when the card asked for cannot be had here.
+e2e_card_fs_usable() {
+  local missing="" tool
+  case ${KORVANE_E2E_CARD_FS:-} in
+    "") return 0 ;;
+    exfat) ;;
+    *) echo "FAIL no such card file system: $KORVANE_E2E_CARD_FS"; exit 1 ;;
+  esac
+  [ "$(id -u)" = 0 ] || { echo "an exFAT card needs root: skipped"; exit 77; }
+  for tool in mkfs.exfat losetup mount.exfat-fuse umount; do
+    command -v "$tool" >/dev/null || missing+=" $tool"
+  done
+  for tool in /dev/fuse /dev/loop-control; do [ -w "$tool" ] || missing+=" $tool"; done
+  [ -z "$missing" ] && return 0
+  [ -n "${CI:-}" ] && { echo "FAIL no exFAT card without$missing"; exit 1; }
+  echo "no exFAT card without$missing: skipped"
+  exit 77
+}
+
+# e2e_card_up: the exFAT card mounted on the empty $card.
+e2e_card_up() {
+  if truncate -s 64M "$work/card.img" &&
+    mkfs.exfat -L KORVANE "$work/card.img" >"$work/card.log" 2>&1 &&
+    e2e_card_device=$(losetup -f --show "$work/card.img" 2>>"$work/card.log") &&
+    mount.exfat-fuse "$e2e_card_device" "$card" >>"$work/card.log" 2>&1; then
+    e2e_card_mounted=1
+  else
+    cat "$work/card.log"
+    echo "FAIL mounting the exFAT card"
+    exit 1
+  fi
+}
+
+# e2e_card_down: unmounted (lazily if a program that was killed still holds
+# a file after 2 s) and the loop device detached; nothing when not mounted.
+e2e_card_down() {
+  if [ -n "${e2e_card_mounted:-}" ]; then
+    within 2 e2e_card_unmounted || umount -l "$card"
+    e2e_card_mounted=
+  fi
+  if [ -n "${e2e_card_device:-}" ]; then
+    losetup -d "$e2e_card_device"
+    e2e_card_device=
+  fi
+}
+e2e_card_unmounted() { umount "$card" 2>/dev/null; }
 
 fail() {
   printf 'FAIL %s\n--- screen\n%s\n' "$1" "$(screen)"
@@ -303,8 +363,10 @@ music_card() {
     rm -f "$music"/*.asx "$music/.korvane-demo"
     mv "$music/Korvane 01" "$music/Morning"
   fi
-  rm -rf "$card"
-  cp -a "$music" "$card"
+  # The card folder stays, for it may be a mount point; the copy keeps no
+  # modes or owners, which an exFAT card cannot hold.
+  find "$card" -mindepth 1 -delete
+  cp -R --preserve=timestamps "$music/." "$card"
 }
 
 # album_card LANG: music_card, then the albums "Classique", "Late Jazz" and
