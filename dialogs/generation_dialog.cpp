@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "playlists/album_names.h"
@@ -162,17 +163,40 @@ void GenerationDialog::Generate() {
     refused();
     return;
   }
-  if (source.isRoot) playlists::GatherRootMusic(app_.storageRoot.View(), plan.folderPath);
+  // From the root, gathering the loose files and writing their album is one
+  // step: when any part of it fails, the files go back to the root and the
+  // user is told why and where they are.
+  std::optional<playlists::Gathering> gathering;
+  const auto tellStopped = [this](const playlists::Gathering& stopped) {
+    if (const std::uint32_t text = playlists::GatheringStopText(stopped))
+      Message(app_.texts.Text(text), 60003, ui::MessageIcon::Error);
+  };
+  if (source.isRoot) {
+    gathering = playlists::GatherRootMusic(app_.storageRoot.View(), plan.folderPath);
+    if (!gathering->Done()) {
+      tellStopped(*gathering);
+      refused();
+      return;
+    }
+  }
   const bool fastMode = ItemAs<ui::CheckBox>(kQuick)->Checked();
   if (!fastMode && GetUi().MessageBox(app_.texts.Text(40044), app_.texts.ShortText(40045),
                                       ui::MessageIcon::Information, ui::MessageButtons::YesNo) != ui::IdYes) {
     // Nothing is generated: told as the refused overwrite is, the result
-    // list left as it was.
+    // list left as it was. The gathered files stay in their new folder.
     refused();
     return;
   }
   const bool listWasShown = Item(kAdded)->Visible();
-  ShowResult(Run(std::u16string(Item(kTitle)->Text()), plan, fastMode), listWasShown);
+  const int result = Run(std::u16string(Item(kTitle)->Text()), plan, fastMode);
+  if (gathering && result <= 0) {
+    playlists::UndoGathering(*gathering, result < 0 ? playlists::GatheringFault::AlbumNotWritten
+                                                    : playlists::GatheringFault::NoTitleAccepted);
+    tellStopped(*gathering);
+  } else if (result < 0) {
+    Message(app_.texts.Text(60008), 60003, ui::MessageIcon::Error);
+  }
+  ShowResult(result, listWasShown);
 }
 
 int GenerationDialog::Run(const std::u16string& title, const playlists::GenerationPlan& plan, bool fastMode) {
@@ -186,7 +210,6 @@ int GenerationDialog::Run(const std::u16string& title, const playlists::Generati
 }
 
 void GenerationDialog::ShowResult(int result, bool listWasShown) {
-  if (result < 0) Message(app_.texts.Text(60008), 60003, ui::MessageIcon::Error);
   if (result <= 0) {
     // Nothing was written: the list goes back to how it was before.
     ShowResultList(listWasShown);

@@ -1,7 +1,10 @@
 #include "playlists/generation.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <memory>
@@ -11,6 +14,7 @@
 #include "catalogue/playlist_format.h"
 #include "catalogue/playlist_writer.h"
 #include "platform/directory.h"
+#include "platform/folder_sync.h"
 #include "text/unicode.h"
 
 namespace korvane::playlists {
@@ -63,6 +67,32 @@ bool EntryPathFits(std::u16string_view path) {
   return catalogue::playlist::HrefFitsLine(path) && PlaylistKeepsWhole(path);
 }
 
+// Texts of a generation from the root that stopped (French numbers).
+constexpr std::uint32_t kFolderNotMade = 60040, kFolderExists = 60041, kFileNotMoved = 60042, kAlbumNotWritten = 60043,
+                        kFilesLeftInFolder = 60044;
+
+// Moves `from` to `to`, never over a file that is there: where the file
+// system cannot refuse that itself (exFAT through FUSE knows no
+// RENAME_NOREPLACE), a file found at `to` stops the move.
+bool MoveWithoutReplacing(const std::string& from, const std::string& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  struct stat st {};
+  return ::lstat(to.c_str(), &st) != 0 && errno == ENOENT && std::rename(from.c_str(), to.c_str()) == 0;
+}
+
+// Puts a gathering, or its undoing, on the card before anyone is told. A
+// move writes two folders, and a card pulled between the two writes can
+// lose the file from both: each folder is synced (the folder made fails
+// harmlessly once it is gone). Many files moved, so the whole file system
+// follows: a kernel driver then writes its allocation tables too, while a
+// FUSE driver hears only of a folder's own fsync.
+void SyncGathering(const Gathering& gathering) {
+  platform::SyncFolder(gathering.folder);
+  platform::SyncFolder(gathering.root);
+  platform::SyncFileSystem(gathering.root);
+}
+
 // What a reader found in a file it accepted.
 struct Inspected {
   std::u16string_view title;
@@ -107,20 +137,63 @@ bool IsUsableFolderName(std::u16string_view name) {
   return name.size() + kPlaylistExtension <= NAME_MAX;
 }
 
-bool GatherRootMusic(std::u16string_view storageRoot, std::u16string_view folderPath) {
+Gathering GatherRootMusic(std::u16string_view storageRoot, std::u16string_view folderPath) {
+  Gathering gathering;
+  gathering.root = FileName(storageRoot);
   // A title typed by the user becomes this folder: it must be one new folder
   // directly under the root, never a path that leads elsewhere.
   if (storageRoot.empty() || folderPath.size() <= storageRoot.size() || !folderPath.starts_with(storageRoot) ||
-      folderPath[storageRoot.size()] != u'/' || !IsUsableFolderName(folderPath.substr(storageRoot.size() + 1)))
-    return false;
-  const std::string folder = FileName(folderPath);
-  if (::mkdir(folder.c_str(), 0777) != 0) return false;
-  const std::string root = FileName(storageRoot);
-  for (const std::string_view pattern : {kMp3Pattern, kWmaPattern}) {
-    for (const auto& entry : platform::ListDirectory(root, pattern))
-      if (entry.isRegularFile) std::rename((root + '/' + entry.name).c_str(), (folder + '/' + entry.name).c_str());
+      folderPath[storageRoot.size()] != u'/' || !IsUsableFolderName(folderPath.substr(storageRoot.size() + 1))) {
+    gathering.fault = GatheringFault::FolderNotMade;
+    return gathering;
   }
-  return true;
+  const std::string folder = FileName(folderPath);
+  // Only the file system knows which spellings name one folder: an existing
+  // one, however it is spelt, makes mkdir fail and is left alone.
+  if (::mkdir(folder.c_str(), 0777) != 0) {
+    gathering.fault = errno == EEXIST ? GatheringFault::FolderExists : GatheringFault::FolderNotMade;
+    return gathering;
+  }
+  gathering.folder = folder;
+  for (const std::string_view pattern : {kMp3Pattern, kWmaPattern}) {
+    for (const auto& entry : platform::ListDirectory(gathering.root, pattern)) {
+      if (!entry.isRegularFile) continue;
+      if (!MoveWithoutReplacing(gathering.root + '/' + entry.name, folder + '/' + entry.name)) {
+        UndoGathering(gathering, GatheringFault::FileNotMoved);
+        return gathering;
+      }
+      gathering.inFolder.push_back(entry.name);
+    }
+  }
+  SyncGathering(gathering);
+  return gathering;
+}
+
+bool UndoGathering(Gathering& gathering, GatheringFault why) {
+  gathering.fault = why;
+  if (gathering.folder.empty()) return true;
+  std::vector<std::string> stranded;
+  for (auto name = gathering.inFolder.rbegin(); name != gathering.inFolder.rend(); ++name)
+    if (!MoveWithoutReplacing(gathering.folder + '/' + *name, gathering.root + '/' + *name)) stranded.push_back(*name);
+  gathering.inFolder.assign(stranded.rbegin(), stranded.rend());
+  // Fails, and keeps the folder, while anything is left in it.
+  ::rmdir(gathering.folder.c_str());
+  SyncGathering(gathering);
+  return gathering.inFolder.empty();
+}
+
+std::uint32_t GatheringStopText(const Gathering& gathering) {
+  if (gathering.fault == GatheringFault::None) return 0;
+  if (!gathering.inFolder.empty()) return kFilesLeftInFolder;
+  switch (gathering.fault) {
+    case GatheringFault::FolderExists: return kFolderExists;
+    case GatheringFault::FolderNotMade: return kFolderNotMade;
+    case GatheringFault::FileNotMoved: return kFileNotMoved;
+    case GatheringFault::AlbumNotWritten: return kAlbumNotWritten;
+    case GatheringFault::None:
+    case GatheringFault::NoTitleAccepted: return 0;
+  }
+  return 0;
 }
 
 GenerationPlan PlanGeneration(std::u16string_view storageRoot, const MusicSource& source, std::u16string_view title) {

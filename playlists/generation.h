@@ -46,12 +46,47 @@ std::u16string NextFreeAlbumFolderName(std::u16string_view storageRoot);
 // whole, and short enough that "<name>.asx" is a valid file name.
 bool IsUsableFolderName(std::u16string_view name);
 
-// Creates `folderPath` and moves every MP3, then every WMA, regular file
-// of the root into it; a file that cannot be moved stays where it was. False,
-// with nothing moved, when the folder cannot be created (also when something
-// of that name exists) or when `folderPath` is not a usable folder name
-// directly under the root.
-bool GatherRootMusic(std::u16string_view storageRoot, std::u16string_view folderPath);
+// Why gathering the root's loose music stopped, or was undone.
+enum class GatheringFault {
+  None,
+  // Something of that name is at the root already, in a spelling the card
+  // takes for it (a card ignores letter case): nothing moved. Such a folder
+  // is never taken as the gathering's own.
+  FolderExists,
+  // The folder could not be made (a full card, a name it refuses, a path
+  // that is not one usable name directly under the root): nothing moved.
+  FolderNotMade,
+  FileNotMoved,     // a loose file could not be moved: the gathering was undone
+  AlbumNotWritten,  // the album's playlist could not be written: undone
+  NoTitleAccepted,  // no gathered file was accepted as music: undone
+};
+
+// What a gathering did, so that it can be undone, and why it stopped. Paths
+// and names are file-name bytes.
+struct Gathering {
+  GatheringFault fault = GatheringFault::None;
+  std::string root;
+  std::string folder;                 // the folder made; empty when none was
+  std::vector<std::string> inFolder;  // the root's files now in that folder
+  bool Done() const { return fault == GatheringFault::None; }
+};
+
+// Creates `folderPath` and moves every MP3, then every WMA, regular file of
+// the root into it, each move checked and none replacing a file, then syncs
+// both folders. The gathering is all or nothing: when a file cannot be
+// moved, the files moved so far go back (UndoGathering, FileNotMoved).
+Gathering GatherRootMusic(std::u16string_view storageRoot, std::u16string_view folderPath);
+
+// Moves the gathered files back to the root, the last moved first, removes
+// the folder once it is empty, syncs what changed, and records `why`. A file
+// that cannot go back stays in `inFolder`; true when none is left there.
+bool UndoGathering(Gathering& gathering, GatheringFault why);
+
+// The text (French number) that tells the user why a generation from the
+// root stopped and where the loose files are now; 0 when there is nothing
+// to tell beyond the result (done, or no title accepted with every file
+// back at the root).
+std::uint32_t GatheringStopText(const Gathering& gathering);
 
 // Told the name (no folder) of each file that generation accepts, right
 // after its entry is written.

@@ -3,6 +3,7 @@
 // it once its questions are answered.
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "app/inspect/commands.h"
@@ -22,18 +23,22 @@ constexpr const char* kUsage =
     "Generates the album NAME from SOURCE, one of the texts that sources ROOT\n"
     "prints (the first one when two are the same). For a folder the playlist\n"
     "is ROOT/SOURCE.asx; for the root entry the loose MP3 and WMA files of ROOT\n"
-    "are first moved into the new folder ROOT/NAME (unless something of that\n"
-    "name exists, which is then scanned as it is) and the playlist is\n"
-    "ROOT/NAME.asx. An existing playlist of that name is replaced, without the\n"
-    "question the dialog asks. Durations are extrapolated from the first frame\n"
-    "of each MP3 file, or added up frame by frame with --precise; titles that a\n"
-    "file lacks get the fallback of --lang (en by default).\n"
+    "are first moved into the new folder ROOT/NAME and the playlist is\n"
+    "ROOT/NAME.asx. Nothing moves when something of that name exists (in any\n"
+    "spelling the card takes for it); when a file cannot be moved or no\n"
+    "playlist is written, the moved files go back to ROOT and the folder goes.\n"
+    "An existing playlist of that name is replaced, without the question the\n"
+    "dialog asks. Durations are extrapolated from the first frame of each MP3\n"
+    "file, or added up frame by frame with --precise; titles that a file lacks\n"
+    "get the fallback of --lang (en by default), and so do the messages that\n"
+    "say why a generation from the root stopped.\n"
     "\n"
     "Prints \"Accepted: FILE\" for each file added, as it is added, then\n"
     "\"Result: N\": the number of titles written, 0 when no file was accepted\n"
     "(no playlist is written, an old one stays), -1 when the playlist could not\n"
     "be written (an old one stays). Exit 1 on -1, on a usage error, an unknown\n"
-    "SOURCE, or a NAME that cannot name a folder at the root.\n";
+    "SOURCE, a NAME that cannot name a folder at the root, or a gathering\n"
+    "that stopped (without a Result line when it stopped before generating).\n";
 
 // Each accepted file as it comes, for people watching a long generation.
 class PrintingSink : public playlists::ProgressSink {
@@ -78,15 +83,28 @@ int RunGenerate(const Args& args) {
     return Fail("'" + text::Utf16ToFileName(plan.folderName) +
                 ".asx' is one of Korvane's own files at the root (temp, MaSelection, MySelection)");
 
-  if (source->isRoot) playlists::GatherRootMusic(*root, plan.folderPath);
   shell::Texts texts;
   texts.LanguageOffset = language->offset;
+  // Why a generation from the root stopped, in the words the dialog uses.
+  const auto stopped = [&](const playlists::Gathering& gathering) {
+    return Fail(text::Utf16ToFileName(plan.folderPath) + ": " +
+                text::U8(texts.Text(playlists::GatheringStopText(gathering))));
+  };
+  std::optional<playlists::Gathering> gathering;
+  if (source->isRoot) {
+    gathering = playlists::GatherRootMusic(*root, plan.folderPath);
+    if (!gathering->Done()) return stopped(*gathering);
+  }
   audio::Mp3Reader mp3(texts);
   audio::AsfReader wma(texts);
   PrintingSink sink;
   const int result = playlists::GenerateAlbumPlaylist(mp3, wma, title, plan.playlistPath, plan.folderPath, &sink,
                                                       !precise, plan.folderName);
+  if (gathering && result <= 0)
+    playlists::UndoGathering(*gathering, result < 0 ? playlists::GatheringFault::AlbumNotWritten
+                                                    : playlists::GatheringFault::NoTitleAccepted);
   std::printf("Result: %d\n", result);
+  if (gathering && playlists::GatheringStopText(*gathering) != 0) return stopped(*gathering);
   if (result < 0)
     return Fail(text::Utf16ToFileName(plan.playlistPath) + ": cannot be written; any old file is unchanged");
   return 0;

@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "core/exfat_card.h"
+#include "core/full_card.h"
+#include "core/immutable_flag.h"
 #include "core/private_environment.h"
 #include "core/temp_dir.h"
 #include "text/unicode.h"
@@ -43,12 +46,21 @@ class RecordingRenderer : public ui::TextGridRenderer {
   std::vector<std::string> screens;
 };
 
-// A card in a temporary folder and the application on it, in English
-// unless a test says otherwise.
-class GenerationDialogTest : public ::testing::Test {
+// A card in a folder of the test's own.
+class FolderCard : public ::testing::Test {
  protected:
-  GenerationDialogTest() { fs::create_directories(card); }
+  FolderCard() { fs::create_directories(Card()); }
+  fs::path Card() const { return holder / "SD CARD"; }
 
+ private:
+  testing::TempDir holder;
+};
+
+// The application on the card of `CardTest` (a folder, or a real exFAT
+// card), in English unless a test says otherwise.
+template <class CardTest>
+class GenerationDialogOn : public CardTest {
+ protected:
   void Put(const std::string& relative, const std::string& bytes = kMp3) {
     fs::create_directories((card / relative).parent_path());
     WriteFile(card / relative, bytes);
@@ -76,6 +88,23 @@ class GenerationDialogTest : public ::testing::Test {
       if (s.find(text) != std::string::npos) return true;
     return false;
   }
+  // Chooses the source of that text and types `title`, once the dialog is up.
+  void Choose(std::u16string_view source, std::u16string_view title) {
+    events.Then([this, source = std::u16string(source), title = std::u16string(title)] {
+      auto& sources = *dialog->ItemAs<ui::ListBox>(40202);
+      for (int i = 0; i < sources.Count(); ++i)
+        if (sources.ItemText(i) == source) sources.SetCurSel(i);
+      dialog->Item(1010)->SetText(title);
+    });
+  }
+  std::u16string RootEntry() const { return text::FileNameToUtf16(card.filename().string()); }
+  // Generates, expects a message box that starts with `message` and closes it.
+  void GenerateAndExpect(const std::string& message) {
+    events.Press(SoftLeft).Then([this, message] {
+      EXPECT_NE(Screen().find(message), std::string::npos) << message << "\n" << Screen();
+    });
+    events.Press(ui::vk::Action);
+  }
   std::vector<std::string> Names(const fs::path& folder) const {
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
@@ -83,14 +112,17 @@ class GenerationDialogTest : public ::testing::Test {
     return names;
   }
 
-  testing::TempDir dir;
-  const fs::path card = dir / "SD CARD";
+  testing::TempDir dir;  // home, settings and temporary folders
+  const fs::path card = this->Card();
   std::unique_ptr<shell::App> app;
   std::unique_ptr<GenerationDialog> dialog;
   ui::ScriptedEvents events;
   RecordingRenderer renderer;
   ui::Ui ui{events, renderer};
 };
+
+using GenerationDialogTest = GenerationDialogOn<FolderCard>;
+using GenerationDialogOnExfat = GenerationDialogOn<testing::ExfatCardTest>;
 
 // --- The first screen ----------------------------------------------------------
 
@@ -265,14 +297,6 @@ TEST_F(GenerationDialogTest, RootTitleThatCannotNameAFolderIsRefusedBeforeAnythi
 TEST_F(GenerationDialogTest, NamesACardRefusesOrKorvaneKeepsAreRefusedBeforeAnythingMoves) {
   Put("loose.mp3");
   Put("MySelection/a.mp3");
-  const auto sources = [&]() -> ui::ListBox& { return *dialog->ItemAs<ui::ListBox>(40202); };
-  const auto choose = [&](std::u16string_view source, std::u16string_view title) {
-    events.Then([&, source = std::u16string(source), title = std::u16string(title)] {
-      for (int i = 0; i < sources().Count(); ++i)
-        if (sources().ItemText(i) == source) sources().SetCurSel(i);
-      dialog->Item(1010)->SetText(title);
-    });
-  };
   const struct {
     const char16_t* source;
     const char16_t* title;
@@ -283,7 +307,7 @@ TEST_F(GenerationDialogTest, NamesACardRefusesOrKorvaneKeepsAreRefusedBeforeAnyt
                {u"SD CARD", u"maselection", "(!) This name is one of"},
                {u"MySelection", u"Anything", "(!) This name is one of"}};
   for (const auto& c : cases) {
-    choose(c.source, c.title);
+    Choose(c.source, c.title);
     events.Press(SoftLeft).Then([&] {
       EXPECT_NE(Screen().find(c.message), std::string::npos) << text::U8(c.title) << "\n" << Screen();
     });
@@ -292,6 +316,88 @@ TEST_F(GenerationDialogTest, NamesACardRefusesOrKorvaneKeepsAreRefusedBeforeAnyt
   events.Press(SoftRight);
   Run();
   EXPECT_EQ(Names(card), (std::vector<std::string>{"MySelection", "loose.mp3"}));
+}
+
+// --- A generation from the root is one step -------------------------------------
+//
+// Gathering the loose files and writing their album either both happen or
+// neither: the files go back to the root when a later step fails, and the
+// user is told the real cause.
+
+// The folder of a title that exists already is never taken as the album's:
+// its titles are not added, and the loose files stay where they are.
+TEST_F(GenerationDialogTest, RootTitleOfAnExistingFolderIsRefusedAndMovesNothing) {
+  Put("loose.mp3");
+  Put("Jazz/a.mp3");
+  Choose(RootEntry(), u"Jazz");
+  GenerateAndExpect("(X) A folder or file of");
+  events.Then([&] {
+    EXPECT_EQ(Row(10), "│          Action canceled !           │") << Screen();
+    EXPECT_EQ(Added().Count(), 0);
+  });
+  events.Press(SoftRight);
+  Run();
+  EXPECT_EQ(Names(card), (std::vector<std::string>{"Jazz", "loose.mp3"}));
+  EXPECT_EQ(Names(card / "Jazz"), std::vector<std::string>{"a.mp3"});
+}
+
+TEST_F(GenerationDialogTest, RootPlaylistThatCannotBeWrittenPutsTheFilesBackInFrench) {
+  Put("loose.mp3");
+  fs::create_directory(card / "Korvane 01.asx");  // something of that name that no playlist can replace
+  events.Press(SoftLeft).Press(SoftLeft);         // Yes to the overwrite question
+  events.Then([&] { EXPECT_NE(Screen().find("(X) L'album n'a pas pu"), std::string::npos) << Screen(); });
+  events.Press(ui::vk::Action).Then([&] { EXPECT_NE(Row(10).find("Pas de fichier trouvé"), std::string::npos); });
+  events.Press(SoftRight);
+  Run(shell::FrenchOffset);
+  EXPECT_EQ(Names(card), (std::vector<std::string>{"Korvane 01.asx", "loose.mp3"}));
+}
+
+TEST_F(GenerationDialogTest, RootFilesThatCannotAllBeMovedAreAllPutBack) {
+  Put("a.mp3");
+  Put("b.mp3");
+  const testing::ImmutableFlag stuck(card / "b.mp3");
+  if (!stuck.Held()) GTEST_SKIP() << "no immutable files here (root on ext4 needed)";
+  GenerateAndExpect("(X) A file could not be");
+  events.Then([&] { EXPECT_EQ(Row(10), "│          Action canceled !           │") << Screen(); });
+  events.Press(SoftRight);
+  Run();
+  EXPECT_EQ(Names(card), (std::vector<std::string>{"a.mp3", "b.mp3"}));
+}
+
+// On a card that ignores letter case, "ROCK" is the folder "Rock": the
+// album is not built from that folder's titles over its playlist.
+TEST_F(GenerationDialogOnExfat, RootTitleOfAFolderSpeltOtherwiseKeepsThatAlbum) {
+  Put("loose.mp3");
+  Put("Rock/a.mp3");
+  Put("Rock.asx", "the Rock album");
+  Choose(RootEntry(), u"ROCK");
+  events.Press(SoftLeft).Then([&] { EXPECT_NE(Screen().find("(i) A file with the same name"), std::string::npos); });
+  GenerateAndExpect("(X) A folder or file of");  // Yes, overwrite: the folder is still not taken
+  events.Then([&] { EXPECT_EQ(Added().Count(), 0); });
+  events.Press(SoftRight);
+  Run();
+  EXPECT_EQ(ReadFile(card / "Rock.asx"), "the Rock album");
+  EXPECT_EQ(Names(card), (std::vector<std::string>{"Rock", "Rock.asx", "loose.mp3"}));
+  EXPECT_EQ(Names(card / "Rock"), std::vector<std::string>{"a.mp3"});
+}
+
+TEST_F(GenerationDialogOnExfat, FullCardSaysTheFolderCouldNotBeMade) {
+  Put("loose.mp3");
+  ASSERT_TRUE(testing::FillCard(card));
+  GenerateAndExpect("(X) The album's folder");
+  events.Then([&] { EXPECT_EQ(Row(10), "│          Action canceled !           │") << Screen(); });
+  events.Press(SoftRight);
+  Run();
+  EXPECT_EQ(Names(card), (std::vector<std::string>{"filler", "loose.mp3"}));
+}
+
+TEST_F(GenerationDialogOnExfat, CardWithRoomForTheFolderOnlyPutsTheFilesBack) {
+  Put("loose.mp3");
+  ASSERT_TRUE(testing::FillCard(card, 1));
+  GenerateAndExpect("(X) The album could not");
+  events.Press(SoftRight);
+  Run();
+  EXPECT_EQ(Names(card), (std::vector<std::string>{"filler", "loose.mp3"}));
 }
 
 TEST_F(GenerationDialogTest, PlaylistThatCannotBeWrittenShowsTheCardErrorThenNoFileFound) {

@@ -13,6 +13,9 @@
 #include <vector>
 
 #include "catalogue/playlist_format.h"
+#include "core/exfat_card.h"
+#include "core/full_card.h"
+#include "core/immutable_flag.h"
 #include "core/temp_dir.h"
 #include "platform/replacing_file.h"
 #include "shell/texts.h"
@@ -46,6 +49,13 @@ std::string Wma(std::u16string_view title) {
 }
 
 std::u16string Path16(const fs::path& path) { return text::FileNameToUtf16(path.string()); }
+
+std::vector<std::string> Names(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
 
 class Recorder : public ProgressSink {
  public:
@@ -98,12 +108,7 @@ class Card : public ::testing::Test {
     return GenerateAlbumPlaylist(mp3, wma, u"Album", Path16(playlist), Path16(card / folder), &sink, fast, U16(folder));
   }
 
-  std::vector<std::string> RootNames() const {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(card)) names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
+  std::vector<std::string> RootNames() const { return Names(card); }
 
   bool TempFileLeft() const {
     for (const auto& name : RootNames())
@@ -123,6 +128,7 @@ class Card : public ::testing::Test {
 
 using Generation = Card;
 using GenerationFolders = Card;
+using LooseMusic = Card;
 using MusicSources = Card;
 
 // --- The playlist ------------------------------------------------------------
@@ -292,7 +298,7 @@ TEST_F(GenerationFolders, TitlesThatCannotBeAFolderAtTheRootAreRefused) {
     SCOPED_TRACE(c.name);
     EXPECT_FALSE(IsUsableFolderName(c.title));
     const GenerationPlan plan = PlanGeneration(root, {u"SD CARD", true}, c.title);
-    EXPECT_FALSE(GatherRootMusic(root, plan.folderPath));
+    EXPECT_EQ(GatherRootMusic(root, plan.folderPath).fault, GatheringFault::FolderNotMade);
     EXPECT_EQ(
         GenerateAlbumPlaylist(mp3, wma, c.title, plan.playlistPath, plan.folderPath, &sink, true, plan.folderName), -1);
   }
@@ -300,8 +306,8 @@ TEST_F(GenerationFolders, TitlesThatCannotBeAFolderAtTheRootAreRefused) {
   EXPECT_FALSE(fs::exists(dir / "escaped"));
   EXPECT_FALSE(fs::exists(dir / "escaped.asx"));
   // Also a path outside the root or below a folder of it.
-  EXPECT_FALSE(GatherRootMusic(root, Path16(dir / "outside")));
-  EXPECT_FALSE(GatherRootMusic(root, Path16(card / "x" / "deeper")));
+  EXPECT_EQ(GatherRootMusic(root, Path16(dir / "outside")).fault, GatheringFault::FolderNotMade);
+  EXPECT_EQ(GatherRootMusic(root, Path16(card / "x" / "deeper")).fault, GatheringFault::FolderNotMade);
   EXPECT_FALSE(fs::exists(dir / "outside"));
 
   for (const std::u16string& title :
@@ -333,29 +339,148 @@ TEST_F(GenerationFolders, NextFreeNameSkipsEverythingThatExists) {
   EXPECT_EQ(NextFreeAlbumFolderName(Path16(dir / "no card")), u"Korvane 01");
 }
 
-TEST_F(GenerationFolders, GatheringMovesEveryLooseMusicFileIntoTheNewFolder) {
+// --- Gathering the root's loose music ------------------------------------------
+
+TEST_F(LooseMusic, MovesEveryLooseMusicFileIntoTheNewFolderMp3First) {
   for (const char* name : {"a.mp3", "B.WMA", "c.Mp3", "notes.txt", "old.asx", "sub/d.mp3"}) Put(name, kMp3);
   fs::create_symlink(card / "a.mp3", card / "link.mp3");
   fs::create_directory(card / "folder.wma");
-  ASSERT_TRUE(GatherRootMusic(root, root + u"/Korvane 01"));
+  const playlists::Gathering gathering = GatherRootMusic(root, root + u"/Korvane 01");
+  ASSERT_TRUE(gathering.Done());
+  EXPECT_EQ(gathering.inFolder, (std::vector<std::string>{"a.mp3", "c.Mp3", "B.WMA"}));
+  EXPECT_EQ(GatheringStopText(gathering), 0u);
   EXPECT_EQ(RootNames(),
             (std::vector<std::string>{"Korvane 01", "folder.wma", "link.mp3", "notes.txt", "old.asx", "sub"}));
-  std::vector<std::string> moved;
-  for (const auto& e : fs::directory_iterator(card / "Korvane 01")) moved.push_back(e.path().filename().string());
-  std::sort(moved.begin(), moved.end());
-  EXPECT_EQ(moved, (std::vector<std::string>{"B.WMA", "a.mp3", "c.Mp3"}));
+  EXPECT_EQ(Names(card / "Korvane 01"), (std::vector<std::string>{"B.WMA", "a.mp3", "c.Mp3"}));
   EXPECT_TRUE(fs::exists(card / "sub" / "d.mp3"));
 }
 
-TEST_F(GenerationFolders, GatheringIntoSomethingThatExistsMovesNothing) {
+TEST_F(LooseMusic, IntoSomethingThatExistsMovesNothingAndSaysSo) {
   Put("a.mp3", kMp3);
   Put("Korvane 02", "a file");
-  fs::create_directory(card / "Korvane 01");
+  Put("Korvane 01/old.mp3", kMp3);
+  fs::create_symlink(card / "nowhere", card / "Korvane 03");
   const std::vector<std::string> before = RootNames();
-  EXPECT_FALSE(GatherRootMusic(root, root + u"/Korvane 01"));
-  EXPECT_FALSE(GatherRootMusic(root, root + u"/Korvane 02"));
+  for (const char16_t* name : {u"/Korvane 01", u"/Korvane 02", u"/Korvane 03"}) {
+    const playlists::Gathering gathering = GatherRootMusic(root, root + name);
+    EXPECT_EQ(gathering.fault, GatheringFault::FolderExists) << text::U8(name);
+    EXPECT_TRUE(gathering.inFolder.empty());
+    EXPECT_EQ(GatheringStopText(gathering), 60041u);
+  }
   EXPECT_EQ(RootNames(), before);
-  EXPECT_TRUE(fs::is_empty(card / "Korvane 01"));
+  EXPECT_EQ(Names(card / "Korvane 01"), std::vector<std::string>{"old.mp3"});
+}
+
+TEST_F(LooseMusic, UndoingPutsEveryFileBackAndRemovesTheFolder) {
+  for (const char* name : {"a.mp3", "b.wma", "c.mp3"}) Put(name, kMp3);
+  const std::vector<std::string> before = RootNames();
+  playlists::Gathering gathering = GatherRootMusic(root, root + u"/Korvane 01");
+  ASSERT_TRUE(gathering.Done());
+  EXPECT_TRUE(UndoGathering(gathering, GatheringFault::AlbumNotWritten));
+  EXPECT_TRUE(gathering.inFolder.empty());
+  EXPECT_EQ(GatheringStopText(gathering), 60043u);
+  EXPECT_EQ(RootNames(), before);
+
+  // With no title accepted the result already says it all.
+  gathering = GatherRootMusic(root, root + u"/Korvane 01");
+  EXPECT_TRUE(UndoGathering(gathering, GatheringFault::NoTitleAccepted));
+  EXPECT_EQ(GatheringStopText(gathering), 0u);
+  EXPECT_EQ(RootNames(), before);
+}
+
+// A file that came to the root under a gathered file's name meanwhile is
+// never replaced: the gathered one stays in the folder, which stays too.
+TEST_F(LooseMusic, UndoingNeverReplacesAFileAndTellsWhatIsLeftInTheFolder) {
+  Put("a.mp3", "gathered a");
+  Put("b.mp3", "gathered b");
+  playlists::Gathering gathering = GatherRootMusic(root, root + u"/Korvane 01");
+  ASSERT_TRUE(gathering.Done());
+  Put("a.mp3", "a new file");
+  EXPECT_FALSE(UndoGathering(gathering, GatheringFault::AlbumNotWritten));
+  EXPECT_EQ(gathering.inFolder, std::vector<std::string>{"a.mp3"});
+  EXPECT_EQ(GatheringStopText(gathering), 60044u);
+  EXPECT_EQ(ReadFile(card / "a.mp3"), "a new file");
+  EXPECT_EQ(ReadFile(card / "b.mp3"), "gathered b");
+  EXPECT_EQ(ReadFile(card / "Korvane 01" / "a.mp3"), "gathered a");
+}
+
+// Files that the file system will not let go (immutable, which stops root
+// too): one move that fails undoes the others; a folder that cannot be made
+// moves nothing; a file that cannot go back is told.
+TEST_F(LooseMusic, AFailedStepLeavesTheRootAsItWasOrTellsWhatIsLeft) {
+  for (const char* name : {"a.mp3", "b.mp3", "c.wma"}) Put(name, kMp3);
+  const std::vector<std::string> before = RootNames();
+  {
+    const testing::ImmutableFlag stuck(card / "b.mp3");
+    if (!stuck.Held()) GTEST_SKIP() << "no immutable files here (root on ext4 needed)";
+    const playlists::Gathering gathering = GatherRootMusic(root, root + u"/Korvane 01");
+    EXPECT_EQ(gathering.fault, GatheringFault::FileNotMoved);
+    EXPECT_TRUE(gathering.inFolder.empty());
+    EXPECT_EQ(GatheringStopText(gathering), 60042u);
+    EXPECT_EQ(RootNames(), before);
+  }
+  {
+    const testing::ImmutableFlag stuck(card);
+    const playlists::Gathering gathering = GatherRootMusic(root, root + u"/Korvane 01");
+    EXPECT_EQ(gathering.fault, GatheringFault::FolderNotMade);
+    EXPECT_EQ(GatheringStopText(gathering), 60040u);
+    EXPECT_EQ(RootNames(), before);
+  }
+  playlists::Gathering gathering = GatherRootMusic(root, root + u"/Korvane 01");
+  ASSERT_TRUE(gathering.Done());
+  {
+    const testing::ImmutableFlag stuck(card / "Korvane 01" / "c.wma");
+    EXPECT_FALSE(UndoGathering(gathering, GatheringFault::AlbumNotWritten));
+  }
+  EXPECT_EQ(gathering.inFolder, std::vector<std::string>{"c.wma"});
+  EXPECT_EQ(GatheringStopText(gathering), 60044u);
+  EXPECT_EQ(RootNames(), (std::vector<std::string>{"Korvane 01", "a.mp3", "b.mp3"}));
+  EXPECT_EQ(Names(card / "Korvane 01"), std::vector<std::string>{"c.wma"});
+}
+
+// On a real exFAT card: names without case, and no room.
+class GatheringOnExfat : public testing::ExfatCardTest {
+ protected:
+  void Put(const std::string& relative, const std::string& bytes = kMp3) {
+    fs::create_directories((Card() / relative).parent_path());
+    testing::WriteFile(Card() / relative, bytes);
+  }
+  std::u16string root = Path16(Card());
+  shell::Texts texts;
+  audio::Mp3Reader mp3{texts};
+  audio::AsfReader wma{texts};
+};
+
+TEST_F(GatheringOnExfat, AnExistingFolderSpeltOtherwiseIsNeverTakenAsTheAlbumsFolder) {
+  Put("Rock/old.mp3");
+  Put("loose.mp3");
+  const playlists::Gathering gathering = GatherRootMusic(root, root + u"/ROCK");
+  EXPECT_EQ(gathering.fault, GatheringFault::FolderExists);
+  EXPECT_EQ(Names(Card()), (std::vector<std::string>{"Rock", "loose.mp3"}));
+  EXPECT_EQ(Names(Card() / "Rock"), std::vector<std::string>{"old.mp3"});
+}
+
+TEST_F(GatheringOnExfat, AFullCardMakesNoFolderAndMovesNothing) {
+  Put("loose.mp3");
+  ASSERT_TRUE(testing::FillCard(Card()));
+  const playlists::Gathering gathering = GatherRootMusic(root, root + u"/Korvane 01");
+  EXPECT_EQ(gathering.fault, GatheringFault::FolderNotMade);
+  EXPECT_EQ(Names(Card()), (std::vector<std::string>{"filler", "loose.mp3"}));
+}
+
+// Room for the folder but not for the playlist: the generation fails after
+// the files moved, and undoing it puts them back.
+TEST_F(GatheringOnExfat, APlaylistThatFindsNoRoomIsUndoneToTheRoot) {
+  Put("a.mp3");
+  Put("b.wma", Wma(u"B"));
+  ASSERT_TRUE(testing::FillCard(Card(), 1));
+  playlists::Gathering gathering = GatherRootMusic(root, root + u"/Korvane 01");
+  ASSERT_TRUE(gathering.Done());
+  EXPECT_EQ(GenerateAlbumPlaylist(mp3, wma, u"Korvane 01", root + u"/Korvane 01.asx", root + u"/Korvane 01", nullptr,
+                                  true, u"Korvane 01"),
+            -1);
+  EXPECT_TRUE(UndoGathering(gathering, GatheringFault::AlbumNotWritten));
+  EXPECT_EQ(Names(Card()), (std::vector<std::string>{"a.mp3", "b.wma", "filler"}));
 }
 
 // --- Music sources -----------------------------------------------------------
