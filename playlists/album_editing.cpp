@@ -7,6 +7,7 @@
 
 #include "catalogue/playlist_writer.h"
 #include "platform/directory.h"
+#include "platform/folder_sync.h"
 #include "text/unicode.h"
 
 namespace korvane::playlists {
@@ -111,7 +112,8 @@ int DeleteAlbumFolder(std::u16string_view storageRoot, std::u16string_view mask,
   const bool plainName = folder != u"." && folder != u".." && folder.find(u'/') == std::u16string_view::npos &&
                          folder.find(u'\0') == std::u16string_view::npos;
   if (!plainName || storageRoot.empty()) return -1;
-  const std::string path = text::Utf16ToFileName(storageRoot) + "/" + text::Utf16ToFileName(folder);
+  const std::string root = text::Utf16ToFileName(storageRoot);
+  const std::string path = root + "/" + text::Utf16ToFileName(folder);
   struct stat st {};
   if (::lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return -1;
   for (const auto& entry : platform::ListDirectory(path, text::Utf16ToFileName(mask))) {
@@ -119,7 +121,14 @@ int DeleteAlbumFolder(std::u16string_view storageRoot, std::u16string_view mask,
     // followed and nothing below the album folder is reached.
     ::unlink((path + "/" + entry.name).c_str());
   }
-  return ::rmdir(path.c_str()) == 0 ? 1 : 0;
+  const bool removed = ::rmdir(path.c_str()) == 0;
+  // The deletions are on the card before the user is told: the root once
+  // the folder is gone from it, else the folder that lost files; then the
+  // whole file system, which a kernel driver needs for the clusters of many
+  // files (a FUSE driver hears only of the folder's own fsync).
+  platform::SyncFolder(removed ? root : path);
+  platform::SyncFileSystem(root);
+  return removed ? 1 : 0;
 }
 
 }  // namespace korvane::playlists

@@ -50,6 +50,7 @@ bool WriteSingleTitlePlaylist(const catalogue::Catalogue& catalogue, shell::Text
 // from a playlist file, so only one plain folder directly under the root is
 // touched: a name with "/", "." or "..", or a link, deletes nothing (-1).
 // Links inside are removed as links, never followed; sub-folders stay.
+// What it changed is synced before it returns.
 int DeleteAlbumFolder(std::u16string_view storageRoot, std::u16string_view mask, std::u16string_view folder);
 
 }  // namespace korvane::playlists
