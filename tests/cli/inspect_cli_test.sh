@@ -49,19 +49,20 @@ check "text fr" "Ma Sélection" "$("$inspect" text 40035 --lang fr)"
 check "text en" "My Selection" "$("$inspect" text 40035)"
 "$inspect" text 1 2>/dev/null; check "missing text exits 1" 1 $?
 
-# catalogue: a card with the album above, a "Ma Sélection" whose only title
-# needs an estimate from a 10-second MP3, and a TEMP.ASX that is no album.
+# catalogue: a card with the album above, the French "Ma Sélection" in the
+# selection's own file, whose only title needs an estimate from a 10-second
+# MP3, and a TEMP.ASX that is no album.
 card=$work/card
 { for _ in $(seq 384); do printf '\377\373\220\144'; head -c 413 /dev/zero; done; } > "$card/song.mp3"
 echo '{"name":"Ma Sélection","marked":true,"entries":[
   {"title":"Song","author":"C","href":"'"$card"'/song.mp3","duration":0,"form":"T"}]}' |
-  "$inspect" write-playlist "$card/b.asx"
-cp "$card/b.asx" "$card/TEMP.ASX"
+  "$inspect" write-playlist "$card/MaSelection.asx"
+cp "$card/MaSelection.asx" "$card/TEMP.ASX"
 check "catalogue head" "AlbumCount: 2
 TrackCount: 3
 MySelectionIndex: -1" "$("$inspect" catalogue "$card" | head -3)"
 check "catalogue json in French" \
-  '{"AlbumCount":2,"TrackCount":3,"MySelectionIndex":1,"Albums":[{"DisplayName":"Rock & Roll","SourceFolder":"Korvane 01","Marked":true,"PlaylistPath":"'"$card"'/a.asx","Titles":[{"Title":"One \"1\"","Author":"A","Href":"/c/1.mp3","Duration":205},{"Title":"Two","Author":"B","Href":"/c/2.mp3","Duration":0}]},{"DisplayName":"Ma Sélection","SourceFolder":"","Marked":true,"PlaylistPath":"'"$card"'/b.asx","Titles":[{"Title":"Song","Author":"C","Href":"'"$card"'/song.mp3","Duration":10}]}]}' \
+  '{"AlbumCount":2,"TrackCount":3,"MySelectionIndex":1,"Albums":[{"DisplayName":"Rock & Roll","SourceFolder":"Korvane 01","Marked":true,"PlaylistPath":"'"$card"'/a.asx","Titles":[{"Title":"One \"1\"","Author":"A","Href":"/c/1.mp3","Duration":205},{"Title":"Two","Author":"B","Href":"/c/2.mp3","Duration":0}]},{"DisplayName":"Ma Sélection","SourceFolder":"","Marked":true,"PlaylistPath":"'"$card"'/MaSelection.asx","Titles":[{"Title":"Song","Author":"C","Href":"'"$card"'/song.mp3","Duration":10}]}]}' \
   "$("$inspect" catalogue "$card/" --lang fr --json)"
 check "catalogue tree" "album: Ma Sélection
   title: Song (00'10\")
