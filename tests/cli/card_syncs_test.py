@@ -180,6 +180,10 @@ class Run:
             os.makedirs(os.path.join(home, folder), mode=0o700)
         env = dict(os.environ, HOME=home, KORVANE_CARDS=card, XDG_CONFIG_HOME=os.path.join(home, "config"),
                    TMPDIR=os.path.join(home, "tmp"), XDG_RUNTIME_DIR=os.path.join(home, "run"), LC_ALL="C.UTF-8")
+        # LeakSanitizer cannot work under ptrace, and ends a sanitized build's
+        # program when it tries; the other sanitizers still run.
+        asan = env.get("ASAN_OPTIONS", "")
+        env["ASAN_OPTIONS"] = (asan + ":" if asan else "") + "detect_leaks=0"
         return card, env
 
     def traced(self, what, card, env, command, expect_status=0):
