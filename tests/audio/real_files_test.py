@@ -7,7 +7,9 @@ Generates short MP3, MP2 and WMA files with ffmpeg and lame in a temporary
 folder, inspects them with `korvane-inspect audio --json` and compares what
 the readers say with what ffprobe says and with the tags that were written.
 Every difference is printed with its file and figure. Exits 77 (skipped)
-when ffmpeg, lame or ffprobe is missing.
+when ffmpeg, lame or ffprobe is missing, naming its Debian package; where
+the environment variable CI is set that is a failure, for CI must prove
+that every test ran.
 """
 
 import json
@@ -19,7 +21,8 @@ import sys
 import tempfile
 
 SKIPPED = 77
-TOOLS = ("ffmpeg", "lame", "ffprobe")
+# The tools, each with the Debian package that gives it.
+TOOLS = {"ffmpeg": "ffmpeg", "lame": "lame", "ffprobe": "ffmpeg"}
 
 # The fallback texts in English and French, for track n.
 FALLBACK_AUTHOR = {"en": "Unkown Artist", "fr": "Artiste Inconnu"}
@@ -302,9 +305,12 @@ def main():
     tool = os.path.abspath(sys.argv[1])
     with tempfile.TemporaryDirectory(prefix="korvane-audio-") as work:
         check_usage(tool, work)
-        missing = [t for t in TOOLS if shutil.which(t) is None]
-        if missing and not failures:
-            print("skipped: " + ", ".join(missing) + " not found")
+        missing = [f"{tool} is not installed (Debian package {package})"
+                   for tool, package in TOOLS.items() if shutil.which(tool) is None]
+        if missing and os.environ.get("CI"):
+            failures.extend(missing)
+        elif missing and not failures:
+            print("; ".join(missing) + ": skipped")
             return SKIPPED
         if not missing:
             src = os.path.join(work, "source.wav")

@@ -203,7 +203,7 @@ class Run:
 
 def strace_usable():
     if not shutil.which("strace"):
-        return "strace is not installed"
+        return "strace is not installed (Debian package strace)"
     if subprocess.run(["strace", "-o", os.devnull, "true"], capture_output=True).returncode != 0:
         return "strace cannot trace here"
     return None
@@ -215,8 +215,11 @@ def main():
         return 2
     problem = strace_usable()
     if problem:
-        print(("FAIL " if os.environ.get("CI") else "skip ") + problem)
-        return 1 if os.environ.get("CI") else SKIP
+        if os.environ.get("CI"):
+            print("FAIL " + problem)
+            return 1
+        print(problem + ": skipped")
+        return SKIP
     run = Run(sys.argv[1], sys.argv[2])
 
     # The reading of a log, on a change that is synced and one that is not.

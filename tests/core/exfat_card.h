@@ -11,10 +11,11 @@
 //     ...
 //   }
 //
-// Without root the test is skipped, and so it is without the tools or the
-// devices, unless the environment variable CI is set: there they fail it,
-// for CI must prove that the card can be had. A step that fails where
-// everything is present is always a failure, with the tool's output.
+// Without root the test is skipped, and so it is without the tools (named
+// with their Debian packages) or the devices, unless the environment
+// variable CI is set: there they fail it, for CI must prove that the card
+// can be had. A step that fails where everything is present is always a
+// failure, with the tool's output.
 #pragma once
 
 #include <fcntl.h>
@@ -24,13 +25,14 @@
 #include <unistd.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/temp_dir.h"
+#include "support/missing_tool.h"
 
 extern char** environ;
 
@@ -60,12 +62,14 @@ class ExfatCard {
  private:
   // Room for a few albums of short titles, small enough to stay sparse.
   static constexpr std::uintmax_t kImageBytes = 32u << 20;
+  // The tools that make and mount the card, each with its Debian package.
+  static constexpr std::pair<const char*, const char*> kTools[] = {
+      {"mkfs.exfat", "exfatprogs"}, {"mount.exfat-fuse", "exfat-fuse"}, {"losetup", "mount"}, {"umount", "mount"}};
 
   void Mount() {
     if (::geteuid() != 0) return Stop(State::kNotRoot, "mounting an exFAT card needs root");
-    for (const char* tool : {"mkfs.exfat", "losetup", "mount.exfat-fuse", "umount"})
-      if (!OnPath(tool))
-        return Stop(State::kMissing, std::string(tool) + " is not installed (exfatprogs, exfat-fuse, util-linux)");
+    for (const auto& [tool, package] : kTools)
+      if (const auto missing = MissingTool(tool, package)) return Stop(State::kMissing, *missing);
     for (const char* device : {"/dev/fuse", "/dev/loop-control"})
       if (::access(device, R_OK | W_OK) != 0) return Stop(State::kMissing, std::string(device) + " cannot be used");
     std::error_code error;
@@ -83,13 +87,6 @@ class ExfatCard {
   void Stop(State state, std::string problem) {
     state_ = state;
     problem_ = std::move(problem);
-  }
-
-  static bool OnPath(const std::string& tool) {
-    std::istringstream path(std::getenv("PATH") ? std::getenv("PATH") : "");
-    for (std::string folder; std::getline(path, folder, ':');)
-      if (!folder.empty() && ::access((std::filesystem::path(folder) / tool).c_str(), X_OK) == 0) return true;
-    return false;
   }
 
   // Runs a tool found on PATH with its output in the log; its exit status,
@@ -131,7 +128,7 @@ class ExfatCardTest : public ::testing::Test {
     using State = ExfatCard::State;
     const State state = card_.Outcome();
     if (state == State::kMounted) return;
-    if (state == State::kNotRoot || (state == State::kMissing && !std::getenv("CI")))
+    if (state == State::kNotRoot || (state == State::kMissing && !UnderCi()))
       GTEST_SKIP() << "no exFAT card: " << card_.Problem();
     FAIL() << "no exFAT card: " << card_.Problem();
   }

@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "../support/missing_tool.h"
 #include "platform/dbus/mpris_window_system.h"
 
 extern char** environ;
@@ -63,18 +64,6 @@ void Stop(pid_t& pid) {
   pid = -1;
 }
 
-bool HaveDbusDaemon() {
-  const char* path = std::getenv("PATH");
-  std::string dirs = path != nullptr ? path : "/usr/bin:/bin";
-  for (std::size_t start = 0; start <= dirs.size();) {
-    std::size_t end = dirs.find(':', start);
-    if (end == std::string::npos) end = dirs.size();
-    if (access((dirs.substr(start, end - start) + "/dbus-daemon").c_str(), X_OK) == 0) return true;
-    start = end + 1;
-  }
-  return false;
-}
-
 bool NameHasOwner(const char* name) {
   sd_bus* bus = nullptr;
   if (sd_bus_open_user(&bus) < 0) return false;
@@ -102,7 +91,10 @@ std::vector<std::string> Lines(const fs::path& file) {
 class MprisTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!HaveDbusDaemon()) GTEST_SKIP() << "dbus-daemon is not installed";
+    if (const auto missing = korvane::testing::MissingTool("dbus-daemon", "dbus-daemon")) {
+      if (korvane::testing::UnderCi()) FAIL() << *missing;
+      GTEST_SKIP() << *missing;
+    }
     std::string pattern = (fs::temp_directory_path() / "korvane-mpris-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     dir_ = pattern;

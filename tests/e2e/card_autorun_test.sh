@@ -6,12 +6,13 @@
 # answered No takes every file of the folder off the card, and the folder
 # with them, and names what it had to leave. A card made by someone else
 # gets nothing of its own run by that hook: a beep and the reason instead.
-# Under strace (when it is installed), both answers sync every folder and
-# file they changed before they are done.
+# Under strace (when it is installed, and always under CI), both answers
+# sync every folder and file they changed before they are done.
 #   card_autorun_test.sh BUILD_DIR
 set -u
 source "$(dirname "$0")/lib.sh"
-command -v script >/dev/null || { echo "script (util-linux) not installed: skipped"; exit 77; }
+need_tool script bsdutils
+[ -z "${CI:-}" ] || need_tool strace strace
 e2e_init "$1"
 install_in_place "$1"  # the shortcut must name a program that exists
 
@@ -160,6 +161,6 @@ if command -v strace >/dev/null; then
   grep -q '^fsync(' "$work/trace" || fail "strace: the trace shows the syncs"
   check "Yes and No sync what they changed before they are done" "" "$(unsynced "$work/trace" | sort -u | paste -sd ' ')"
 else
-  echo "NOTICE strace not installed: the syncs are not checked"
+  echo "NOTICE strace is not installed (Debian package strace): the syncs are not checked"
 fi
 e2e_finish

@@ -12,15 +12,34 @@
 #   keys KEY...; wait_for TEXT [SECONDS]; wait_gone; screen; back
 #   fail WHAT; check WHAT EXPECTED ACTUAL; e2e_finish
 #   on_exfat                  # the card is a real exFAT card (below)
-# Exit 77 (skipped) when tmux is missing.
+#   need_tool COMMAND PACKAGE; cannot_run WHY   # a test that cannot run here
+# Without tmux the test cannot run (need_tool).
 #
 # With KORVANE_E2E_CARD_FS=exfat the card is a real exFAT card, as users'
 # SD cards are: a sparse image in the test's folder on a loop device,
 # mounted with exfat-fuse, taken down when the test ends. That needs root,
-# exfatprogs and exfat-fuse: without root the test is skipped (77), and so
-# it is without the tools, unless CI is set, where that is a failure.
+# exfatprogs and exfat-fuse: without root the test is skipped (77), and it
+# cannot run without the tools or the devices (cannot_run).
 
-command -v tmux >/dev/null || { echo "tmux not installed: skipped"; exit 77; }
+# cannot_run WHY: ends a test that cannot run here, skipped (77) with WHY
+# as its last line of output; where CI is set, failed instead, for CI must
+# prove that every test ran.
+cannot_run() {
+  if [ -n "${CI:-}" ]; then
+    echo "FAIL $1"
+    exit 1
+  fi
+  echo "$1: skipped"
+  exit 77
+}
+
+# need_tool COMMAND PACKAGE: cannot_run unless COMMAND is installed; the
+# reason names the Debian package that gives it.
+need_tool() {
+  command -v "$1" >/dev/null || cannot_run "$1 is not installed (Debian package $2)"
+}
+
+need_tool tmux tmux
 
 # The server's socket lives in the test's folder and goes with it.
 tmux() { command tmux -S "$work/tmux.sock" "$@"; }
@@ -114,21 +133,20 @@ on_exfat() { [ "${KORVANE_E2E_CARD_FS:-}" = exfat ]; }
 
 # Exits before anything is made when the card asked for cannot be had here.
 e2e_card_fs_usable() {
-  local missing="" tool
+  local device
   case ${KORVANE_E2E_CARD_FS:-} in
     "") return 0 ;;
     exfat) ;;
     *) echo "FAIL no such card file system: $KORVANE_E2E_CARD_FS"; exit 1 ;;
   esac
   [ "$(id -u)" = 0 ] || { echo "an exFAT card needs root: skipped"; exit 77; }
-  for tool in mkfs.exfat losetup mount.exfat-fuse umount; do
-    command -v "$tool" >/dev/null || missing+=" $tool"
+  need_tool mkfs.exfat exfatprogs
+  need_tool mount.exfat-fuse exfat-fuse
+  need_tool losetup mount
+  need_tool umount mount
+  for device in /dev/fuse /dev/loop-control; do
+    [ -w "$device" ] || cannot_run "$device cannot be used for an exFAT card"
   done
-  for tool in /dev/fuse /dev/loop-control; do [ -w "$tool" ] || missing+=" $tool"; done
-  [ -z "$missing" ] && return 0
-  [ -n "${CI:-}" ] && { echo "FAIL no exFAT card without$missing"; exit 1; }
-  echo "no exFAT card without$missing: skipped"
-  exit 77
 }
 
 # e2e_card_up: the exFAT card mounted on the empty $card.
@@ -313,9 +331,9 @@ e2e_also_on_exit() {
 
 # private_bus: a dbus-daemon of the test's own, with nothing to start on
 # demand, as the session bus (DBUS_SESSION_BUS_ADDRESS exported, so start
-# passes it on); ends with the test. Exit 77 when dbus-daemon is missing.
+# passes it on); ends with the test. Cannot run without dbus-daemon.
 private_bus() {
-  command -v dbus-daemon >/dev/null || { echo "dbus-daemon not installed: skipped"; exit 77; }
+  need_tool dbus-daemon dbus-daemon
   printf '<busconfig><type>session</type><listen>unix:path=%s/bus</listen><auth>EXTERNAL</auth>%s</busconfig>\n' "$work" \
     '<policy context="default"><allow send_destination="*" eavesdrop="true"/><allow eavesdrop="true"/><allow own="*"/></policy>' >"$work/bus.conf"
   local printed

@@ -7,10 +7,10 @@
 #   player_play_test.sh BUILD_DIR
 set -u
 source "$(dirname "$0")/lib.sh"
+fake_player=$1/tests/korvane-fake-player
+[ -x "$fake_player" ] || cannot_run "korvane-fake-player is not built in $1 (its target is korvane-fake-player)"
 e2e_init "$1"
 private_bus
-fake_player=$1/tests/korvane-fake-player
-[ -x "$fake_player" ] || { echo "korvane-fake-player not built: skipped"; exit 77; }
 
 # The desktop as Korvane meets it: xdg-mime names our desktop entry for
 # ASX playlists, whose program starts the fake player; xdg-open records its

@@ -10,10 +10,10 @@
 #                             #   errors in $scratch/err; returns CMD's exit code
 #   reported FILE             # FILE holds a sanitizer's report
 #   hostile_finish            # fingerprint checked, then e2e_finish
-# Exit 77 (skipped) when tmux or python3 is missing.
+# Cannot run without tmux or python3 (need_tool of the end-to-end setup).
 
 source "$(dirname "${BASH_SOURCE[0]}")/../e2e/lib.sh"
-command -v python3 >/dev/null || { echo "python3 not installed: skipped"; exit 77; }
+need_tool python3 python3
 
 # A sanitizer report ends the program with a signal, which `guarded` sees.
 export ASAN_OPTIONS=abort_on_error=1:detect_leaks=1
