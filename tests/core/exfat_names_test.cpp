@@ -26,12 +26,6 @@ namespace {
 namespace fs = std::filesystem;
 using text::U16;
 
-std::set<std::string> Names(const fs::path& folder) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
-  return names;
-}
-
 class ExfatNames : public ExfatCardTest {
  protected:
   // An album row of the catalogue over a playlist file of the card.
@@ -74,7 +68,7 @@ TEST_F(ExfatNames, TwoSpellingsOfOneFileAreOneFileAndTheProbeLeavesNothing) {
   EXPECT_TRUE(platform::SameFile((Card() / "Rock.asx").string(), (Card() / "ROCK.asx").string()));
   EXPECT_TRUE(platform::SameFile((Card() / "rock.ASX").string(), (Card() / "Rock.asx").string()));
   EXPECT_FALSE(platform::SameFile((Card() / "Rock.asx").string(), (Card() / "Jazz.asx").string()));
-  EXPECT_EQ(Names(Card()), (std::set<std::string>{"Jazz.asx", "Rock.asx"}));
+  EXPECT_EQ(NamesIn(Card()), (std::set<std::string>{"Jazz.asx", "Rock.asx"}));
 }
 
 // A rename that changes only the letter case: nothing is asked, the new
@@ -83,7 +77,7 @@ TEST_F(ExfatNames, ARenameByCaseOnlyKeepsTheAlbumUnderItsNewSpelling) {
   Album("Classique.asx", "Classique");
   Rename(0, u"CLASSIQUE");
   EXPECT_EQ(asked, "");
-  EXPECT_EQ(Names(Card()), std::set<std::string>{"CLASSIQUE.asx"});
+  EXPECT_EQ(NamesIn(Card()), std::set<std::string>{"CLASSIQUE.asx"});
   EXPECT_EQ(ReadFile(Card() / "CLASSIQUE.asx"),
             PlaylistText("CLASSIQUE", false, {{"One", "Ann", (Card() / "one.mp3").string(), 60}}));
 }
@@ -94,7 +88,7 @@ TEST_F(ExfatNames, ALongAccentedNameTheCardHoldsIsTaken) {
   Album("Rock.asx", "Rock");
   const std::u16string name(200, u'\u00e9');
   Rename(0, name);
-  EXPECT_EQ(Names(Card()), std::set<std::string>{text::Utf16ToFileName(name) + ".asx"});
+  EXPECT_EQ(NamesIn(Card()), std::set<std::string>{text::Utf16ToFileName(name) + ".asx"});
 }
 
 // "myselection.asx" is the selection's file on this card: loaded as another

@@ -12,12 +12,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::set<std::string> Names(const fs::path& folder) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
-  return names;
-}
-
 TEST(LeftoverTempFiles, OnlyUnfinishedReplacementsGoAndLinksAreNeverFollowed) {
   TempDir dir;
   const fs::path card = dir / "card";
@@ -34,7 +28,7 @@ TEST(LeftoverTempFiles, OnlyUnfinishedReplacementsGoAndLinksAreNeverFollowed) {
   fs::create_symlink(dir / "outside.asx", card / ".korvane-tmp-link");
 
   EXPECT_EQ(platform::RemoveLeftoverTempFiles(card.string()), 3);
-  EXPECT_EQ(Names(card),
+  EXPECT_EQ(NamesIn(card),
             (std::set<std::string>{".KORVANE-TMP-x", ".korvane-tmp", ".korvane-tmp-folder", "Rock.asx", "Rock.tmp"}));
   EXPECT_EQ(ReadFile(dir / "outside.asx"), "kept");
   EXPECT_EQ(platform::RemoveLeftoverTempFiles((dir / "missing").string()), 0);
@@ -80,7 +74,7 @@ TEST(LeftoverTempFiles, ALinkedSettingsFileHasItsLeftoversClearedBesideItsTarget
   fs::create_symlink(dotfiles / "korvane.reg", settings);
   WriteFile(dotfiles / ".korvane-tmp-Zz9Zz9", "left by a killed run");
   card.app->ClearLeftovers();
-  EXPECT_EQ(Names(dotfiles), std::set<std::string>{"korvane.reg"});
+  EXPECT_EQ(NamesIn(dotfiles), std::set<std::string>{"korvane.reg"});
   EXPECT_TRUE(fs::is_symlink(settings));
 }
 

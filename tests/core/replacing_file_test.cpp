@@ -13,16 +13,11 @@
 namespace korvane::platform {
 namespace {
 
+using korvane::testing::NamesIn;
 using korvane::testing::ReadFile;
 using korvane::testing::TempDir;
 using korvane::testing::WriteFile;
 namespace fs = std::filesystem;
-
-std::set<std::string> Names(const fs::path& folder) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
-  return names;
-}
 
 mode_t ModeOf(const fs::path& path) {
   struct stat st {};
@@ -45,9 +40,9 @@ TEST(ReplacingFile, ALiveReplacementIsNoLeftoverButAKilledOnesFileIs) {
   ASSERT_TRUE(file.Open((dir / "Album.asx").string()));
   ASSERT_TRUE(file.Write("new"));
   EXPECT_EQ(RemoveLeftoverTempFiles(dir.Path().string()), 1);
-  EXPECT_EQ(Names(dir.Path()).size(), 1u);  // the live one only
+  EXPECT_EQ(NamesIn(dir.Path()).size(), 1u);  // the live one only
   ASSERT_TRUE(file.Commit());
-  EXPECT_EQ(Names(dir.Path()), std::set<std::string>{"Album.asx"});
+  EXPECT_EQ(NamesIn(dir.Path()), std::set<std::string>{"Album.asx"});
   EXPECT_EQ(ReadFile(dir / "Album.asx"), "new");
 }
 
@@ -93,12 +88,12 @@ TEST(ReplacingFile, AFolderMovedAwayKeepsItsRenameAndItsCleanUp) {
     fs::create_directory(dir / "card");
     if (commit) {
       EXPECT_TRUE(file.Commit());
-      EXPECT_EQ(Names(dir / "moved"), std::set<std::string>{"Album.asx"});
+      EXPECT_EQ(NamesIn(dir / "moved"), std::set<std::string>{"Album.asx"});
     } else {
       file.Abandon();
-      EXPECT_TRUE(Names(dir / "moved").empty());
+      EXPECT_TRUE(NamesIn(dir / "moved").empty());
     }
-    EXPECT_TRUE(Names(dir / "card").empty()) << commit;
+    EXPECT_TRUE(NamesIn(dir / "card").empty()) << commit;
   }
 }
 
