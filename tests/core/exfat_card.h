@@ -41,7 +41,10 @@ namespace korvane::testing {
 class ExfatCard {
  public:
   // What came of mounting: the card, or why there is none.
-  enum class State { kMounted, kNotRoot, kMissing, kFailed };
+  // kRefused: the machine does not let a card be attached or mounted (no
+  // loop or FUSE device, or the kernel refuses them), which no package
+  // mends; kMissing: a tool is missing, which the set-up installs.
+  enum class State { kMounted, kNotRoot, kRefused, kMissing, kFailed };
 
   ExfatCard() { Mount(); }
   ~ExfatCard() {
@@ -71,16 +74,16 @@ class ExfatCard {
     for (const auto& [tool, package] : kTools)
       if (const auto missing = MissingTool(tool, package)) return Stop(State::kMissing, *missing);
     for (const char* device : {"/dev/fuse", "/dev/loop-control"})
-      if (::access(device, R_OK | W_OK) != 0) return Stop(State::kMissing, std::string(device) + " cannot be used");
+      if (::access(device, R_OK | W_OK) != 0) return Stop(State::kRefused, std::string(device) + " cannot be used");
     std::error_code error;
     WriteFile(image_, "");
     std::filesystem::resize_file(image_, kImageBytes, error);
     if (error || !std::filesystem::create_directory(card_, error))
       return Stop(State::kFailed, "the image and its mount point: " + error.message());
     if (Run({"mkfs.exfat", "-L", "KORVANE", image_}) != 0) return Stop(State::kFailed, "mkfs.exfat: " + Log());
-    if (Run({"losetup", "-f", "--show", image_}) != 0) return Stop(State::kFailed, "losetup: " + Log());
+    if (Run({"losetup", "-f", "--show", image_}) != 0) return Stop(State::kRefused, "losetup: " + Log());
     std::istringstream(Log()) >> device_;
-    if (Run({"mount.exfat-fuse", device_, card_}) != 0) return Stop(State::kFailed, "mount.exfat-fuse: " + Log());
+    if (Run({"mount.exfat-fuse", device_, card_}) != 0) return Stop(State::kRefused, "mount.exfat-fuse: " + Log());
     state_ = State::kMounted;
   }
 
@@ -128,7 +131,7 @@ class ExfatCardTest : public ::testing::Test {
     using State = ExfatCard::State;
     const State state = card_.Outcome();
     if (state == State::kMounted) return;
-    if (state == State::kNotRoot || (state == State::kMissing && !UnderCi()))
+    if (state == State::kNotRoot || state == State::kRefused || (state == State::kMissing && !UnderCi()))
       GTEST_SKIP() << "no exFAT card: " << card_.Problem();
     FAIL() << "no exFAT card: " << card_.Problem();
   }
