@@ -11,7 +11,7 @@ count: on an exFAT card through FUSE it never reaches the card's driver,
 which writes the card only when it is told of a folder's own fsync.
 
 usage: card_syncs_test.py KORVANE_INSPECT KORVANE_CARD_COMMANDS
-Exit 77 (skipped) where strace is missing or cannot trace, unless CI is set.
+Exit 77 (skipped) where strace cannot trace, or is missing and CI is not set.
 """
 
 import os
@@ -201,24 +201,20 @@ class Run:
                    "not synced: %s" % unsynced)
 
 
-def strace_usable():
-    if not shutil.which("strace"):
-        return "strace is not installed (Debian package strace)"
-    if subprocess.run(["strace", "-o", os.devnull, "true"], capture_output=True).returncode != 0:
-        return "strace cannot trace here"
-    return None
-
-
 def main():
     if len(sys.argv) != 3:
         print(__doc__)
         return 2
-    problem = strace_usable()
-    if problem:
+    if not shutil.which("strace"):
         if os.environ.get("CI"):
-            print("FAIL " + problem)
+            print("FAIL strace is not installed (Debian package strace)")
             return 1
-        print(problem + ": skipped")
+        print("strace is not installed (Debian package strace): skipped")
+        return SKIP
+    # A machine that forbids tracing (a container's seccomp, say) is not
+    # mended by any package: skipped there, also under CI.
+    if subprocess.run(["strace", "-o", os.devnull, "true"], capture_output=True).returncode != 0:
+        print("strace cannot trace here: skipped")
         return SKIP
     run = Run(sys.argv[1], sys.argv[2])
 

@@ -145,7 +145,7 @@ unsynced() {
     fi
   done <"$1"
 }
-if command -v strace >/dev/null; then
+if command -v strace >/dev/null && strace -o /dev/null true 2>/dev/null; then
   rm -rf "${card:?}"/2577
   start_command 40 20 strace -qq -e trace=openat,mkdirat,unlinkat,fsync,close -o "$work/trace" "$korvane"
   wait_for "Blue" || fail "strace: the album is shown"
@@ -161,6 +161,6 @@ if command -v strace >/dev/null; then
   grep -q '^fsync(' "$work/trace" || fail "strace: the trace shows the syncs"
   check "Yes and No sync what they changed before they are done" "" "$(unsynced "$work/trace" | sort -u | paste -sd ' ')"
 else
-  echo "NOTICE strace is not installed (Debian package strace): the syncs are not checked"
+  echo "NOTICE strace is not installed (Debian package strace) or cannot trace here: the syncs are not checked"
 fi
 e2e_finish
