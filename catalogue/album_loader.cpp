@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "catalogue/asx_element.h"
 #include "platform/directory.h"
 #include "platform/same_file.h"
 #include "text/unicode.h"
@@ -32,6 +33,18 @@ bool IsSelectionFile(const LoadContext& context, std::u16string_view path) {
   return platform::SameFile(text::Utf16ToFileName(path), text::Utf16ToFileName(selection));
 }
 
+// The name of an album whose file names none: the file's name without
+// ".asx" (in any letter case), in the file's own letters. Other tools'
+// playlists hold no Name parameter.
+std::u16string_view NameOfFile(std::u16string_view path) {
+  std::u16string_view name = path.substr(path.rfind(u'/') + 1);  // the whole path when it has no "/"
+  constexpr std::u16string_view kExtension = u".asx";
+  if (name.size() > kExtension.size() &&
+      playlist::EqualsIgnoringCase(name.substr(name.size() - kExtension.size()), kExtension))
+    name.remove_suffix(kExtension.size());
+  return name;
+}
+
 }  // namespace
 
 bool ScanStorageRoot(const LoadContext& context, std::u16string_view root) {
@@ -49,19 +62,23 @@ int LoadAlbumFile(const LoadContext& context, PlaylistReader& reader, std::u16st
   Catalogue& catalogue = context.catalogue;
   if (catalogue.AlbumCount >= MaxAlbums) return -1;
   if (!reader.OpenPlaylist(path)) return -1;
-  const int row = reader.ReadAlbumParameters(path, catalogue.AlbumCount);
+  int row = reader.ReadAlbumParameters(path, catalogue.AlbumCount);
+  // Without a Name the reader stands where the entries begin, and a marker
+  // counts only after a Name.
+  const bool namedAfterFile = row < 0;
+  if (namedAfterFile) row = reader.NameAlbum(path, catalogue.AlbumCount, NameOfFile(path));
+  else reader.ReadMarker(row);
   if (row >= 0) {
     ++catalogue.AlbumCount;
     if (!context.mySelectionName.empty() && catalogue.Albums[row].DisplayName == context.mySelectionName &&
         IsSelectionFile(context, path))
       catalogue.MySelectionIndex = row;
-    reader.ReadMarker(row);
     // Once the title table is full nothing more can be kept: stop reading
     // rather than estimate durations that would be dropped.
     bool titlesLeftOut = false;
     while (!reader.AtEnd() && catalogue.TrackCount < MaxTracks) {
       if (!reader.ReadEntry(row)) {
-        titlesLeftOut = titlesLeftOut || reader.EntryPathTooLong();
+        titlesLeftOut = titlesLeftOut || reader.EntryLeftOut();
         continue;
       }
       TrackRecord& track = PendingTrackRow(catalogue);
@@ -70,7 +87,9 @@ int LoadAlbumFile(const LoadContext& context, PlaylistReader& reader, std::u16st
       CommitTrackRow(catalogue);
     }
     titlesLeftOut = titlesLeftOut || (catalogue.TrackCount >= MaxTracks && EntryRemains(reader, row));
-    catalogue.Albums[row].PartlyLoaded = titlesLeftOut || !reader.ReadWhole();
+    // A file that names no album is another tool's: a rewrite would make
+    // it ours.
+    catalogue.Albums[row].PartlyLoaded = titlesLeftOut || namedAfterFile || !reader.ReadWhole();
   }
   reader.ClosePlaylist();
   return row;

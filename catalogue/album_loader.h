@@ -50,10 +50,12 @@ bool ScanStorageRoot(const LoadContext& context, std::u16string_view root);
 // Loads one playlist file through `reader` (a reader of context.catalogue;
 // its storage root maps hrefs written on the handset) into the next album
 // row and the following title rows, estimating the durations the file does
-// not give. Returns the album row, or -1 when the file is not a playlist,
-// names no album (its entries are then not read: they would belong to no
-// row), or the album table is full. Entries beyond the title table's
-// capacity are left out.
+// not give. A file without a Name parameter is the album named after the
+// file (its name without ".asx", in its own letters). Returns the album
+// row, or -1 when the file is not a playlist, its path does not fit its
+// field, or the album table is full. Entries beyond the title table's capacity are left out. The album is
+// PartlyLoaded when it must not be rewritten from the catalogue: it lost
+// titles, is named after its file, or was not read whole.
 int LoadAlbumFile(const LoadContext& context, PlaylistReader& reader, std::u16string_view path);
 
 }  // namespace korvane::catalogue

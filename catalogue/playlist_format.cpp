@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdio>
 
+#include "catalogue/asx_element.h"
 #include "catalogue/catalogue.h"
 #include "text/unicode.h"
 
@@ -125,6 +126,50 @@ std::uint32_t ParseAsxDuration(std::u16string_view text) {
     ++i;
   }
   return ((numbers[0] * 60u + numbers[1]) * 60u + numbers[2]) * 1000u + numbers[3];
+}
+
+bool Parameter::Is(std::u16string_view quotedName) const {
+  if (writersForm) return line.find(quotedName) != std::u16string_view::npos;
+  return quotedName.size() >= 2 && name == quotedName.substr(1, quotedName.size() - 2);
+}
+
+std::optional<Parameter> ReadParameter(std::u16string_view line) {
+  Parameter parameter;
+  parameter.line = line;
+  if (line.starts_with(kParamPrefix)) {
+    for (const auto own : {kZldPathName, kNameName, kMarkerName, kPlaylistAttributeName, kAllowShuffleName})
+      parameter.writersForm = parameter.writersForm || line.find(own) != std::u16string_view::npos;
+  }
+  if (parameter.writersForm) {
+    parameter.value = DelimitedText(line, line.find(u"Value"), u"\"", u"\"");
+    return parameter;
+  }
+  const auto element = ReadAsxElement(line);
+  if (!element || element->closing || element->name != u"param") return std::nullopt;
+  const std::u16string* name = element->Attribute(u"name");
+  if (!name) return std::nullopt;
+  parameter.name = *name;
+  // A value counts only from a tag read to its end.
+  const std::u16string* value = element->Attribute(u"value");
+  if (value && element->complete) parameter.value = *value;
+  return parameter;
+}
+
+bool IsNameParameterLine(std::u16string_view line) {
+  const auto parameter = ReadParameter(line);
+  return parameter && parameter->Is(kNameName);
+}
+
+std::optional<std::u16string> DelimitedText(std::u16string_view line, std::size_t from, std::u16string_view open,
+                                            std::u16string_view close) {
+  constexpr auto npos = std::u16string_view::npos;
+  if (from == npos) return std::nullopt;
+  const auto start = line.find(open, from);
+  if (start == npos) return std::nullopt;
+  const auto first = start + open.size();
+  const auto end = line.find(close, first);
+  if (end == npos) return std::nullopt;
+  return UnescapeValue(line.substr(first, end - first));
 }
 
 bool HrefFitsLine(std::u16string_view href) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -42,6 +43,36 @@ inline constexpr std::u16string_view kMarkerName = u"\"Korvane\"";
 inline constexpr std::u16string_view kPlaylistAttributeName = u"\"PlaylistAttribute\"";
 inline constexpr std::u16string_view kAllowShuffleName = u"\"AllowShuffle\"";
 inline constexpr std::u16string_view kFooterPrefix = u"</Asx";
+
+// A parameter line as the reader takes it. In the writer's form it is a
+// line beginning "<Param Name" that holds one of the writer's quoted names
+// anywhere, with the value between the first two double quotes after the
+// first "Value". Any other line is read as a param element the way other
+// tools write it (see asx_element.h), names and value from its "name" and
+// "value" attributes.
+struct Parameter {
+  std::u16string_view line;  // the line it was read from, which must outlive it
+  bool writersForm = false;
+  std::u16string name;  // the name attribute, when not in the writer's form
+  std::optional<std::u16string> value;
+
+  // Whether this is the parameter of a quoted name such as kNameName: in
+  // the writer's form when the line holds that text anywhere, else when the
+  // name attribute is that name, in the same letter case.
+  bool Is(std::u16string_view quotedName) const;
+};
+
+// The parameter a line holds, or none.
+std::optional<Parameter> ReadParameter(std::u16string_view line);
+
+// Whether a line (or the first piece of a long one) is a Name parameter:
+// the line that holds an album's name.
+bool IsNameParameterLine(std::u16string_view line);
+
+// The text after the first `open` at or after `from`, up to the next
+// `close`, with entities turned back; none when a delimiter is missing.
+std::optional<std::u16string> DelimitedText(std::u16string_view line, std::size_t from, std::u16string_view open,
+                                            std::u16string_view close);
 
 // Makes a value safe inside a line: "&", "<", ">" and '"' become entities
 // and control characters (line breaks included) become blanks, so that no

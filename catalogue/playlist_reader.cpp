@@ -1,7 +1,12 @@
 #include "catalogue/playlist_reader.h"
 
+#include <algorithm>
+#include <array>
 #include <cassert>
+#include <initializer_list>
+#include <vector>
 
+#include "catalogue/asx_element.h"
 #include "catalogue/playlist_format.h"
 #include "text/unicode.h"
 
@@ -15,49 +20,120 @@ bool StartsWith(u16string_view line, u16string_view prefix) { return line.substr
 
 bool IsBlank(u16string_view line) { return line.find_first_not_of(u" \t") == npos; }
 
-// The parameters the writer writes: a rewrite writes each of them again.
-bool IsOwnParameter(u16string_view line) {
-  if (!StartsWith(line, playlist::kParamPrefix)) return false;
-  for (const auto name : {playlist::kZldPathName, playlist::kNameName, playlist::kMarkerName,
-                          playlist::kPlaylistAttributeName, playlist::kAllowShuffleName})
-    if (line.find(name) != npos) return true;
-  return false;
-}
+// How a line was recognised: by the writer's form (a prefix at its first
+// character, as the writer writes it) or only by the tolerant rules.
+enum class Match { None, WritersForm, Tolerant };
 
-// The text after the first `open` at or after `from`, up to the next
-// `close`, with entities turned back. False when a delimiter is missing.
-bool Delimited(u16string_view line, std::size_t from, u16string_view open, u16string_view close,
-               std::u16string& value) {
-  if (from == npos) return false;
-  const auto start = line.find(open, from);
-  if (start == npos) return false;
-  const auto first = start + open.size();
-  const auto end = line.find(close, first);
-  if (end == npos) return false;
-  value = playlist::UnescapeValue(line.substr(first, end - first));
+// Whether the line is the element `name` and nothing else: no text unless
+// `withText`, no attribute but the `kept` ones. Lines of the writer's form
+// are; a line that holds more than the reader keeps of it would lose the
+// rest in a rewrite.
+bool Alone(u16string_view line, u16string_view name, bool closing, bool withText = false,
+           std::initializer_list<u16string_view> kept = {}) {
+  const auto element = playlist::ReadAsxElement(line);
+  if (!element || !element->complete || element->name != name || element->closing != closing) return false;
+  if (!withText && !element->text.empty()) return false;
+  for (const auto& attribute : element->attributes)
+    if (std::find(kept.begin(), kept.end(), attribute.name) == kept.end()) return false;
   return true;
 }
 
-// A parameter's value: between the first two quotes after its first "Value".
-bool ParameterValue(u16string_view line, std::u16string& value) {
-  return Delimited(line, line.find(u"Value"), u"\"", u"\"", value);
+Match Tag(u16string_view line, u16string_view prefix, u16string_view name, bool closing) {
+  if (StartsWith(line, prefix)) return Match::WritersForm;
+  const auto element = playlist::ReadAsxElement(line);
+  const bool tolerant = element && element->name == name && element->closing == closing && element->text.empty();
+  return tolerant ? Match::Tolerant : Match::None;
 }
 
-// An element's text: after the first ">" up to the first "</" after it.
-bool ElementText(u16string_view line, std::u16string& value) { return Delimited(line, 0, u">", u"</", value); }
+Match EntryOpen(u16string_view line) { return Tag(line, playlist::kEntryPrefix, u"entry", false); }
+Match EntryClose(u16string_view line) { return Tag(line, playlist::kEntryEndPrefix, u"entry", true); }
+Match Footer(u16string_view line) { return Tag(line, playlist::kFooterPrefix, u"asx", true); }
 
-// An attribute's text: between the first double quote and the next one.
-bool QuotedText(u16string_view line, std::u16string& value) { return Delimited(line, 0, u"\"", u"\"", value); }
+// Where the leading part of a file, its header's parameters, ends.
+bool EndsLeadingPart(u16string_view line) { return EntryOpen(line) != Match::None || Footer(line) != Match::None; }
+
+// The parameters the writer writes: a rewrite writes each of them again.
+bool IsOwnParameter(u16string_view line) {
+  const auto parameter = playlist::ReadParameter(line);
+  return parameter && parameter->writersForm && Alone(line, u"param", false, false, {u"name", u"value"});
+}
+
+// The four fields of an entry: the prefix of the writer's form, then the
+// element and the attribute that hold the value by the tolerant rules.
+enum class Field { Author, Title, Duration, Ref };
+struct FieldForm {
+  Field field;
+  u16string_view prefix;
+  u16string_view element;
+  u16string_view attribute;  // empty: the element's text
+};
+constexpr std::array<FieldForm, 4> kFields = {{
+    {Field::Author, u"<Aut", u"author", u""},
+    {Field::Title, u"<Tit", u"title", u""},
+    {Field::Duration, u"<Dur", u"duration", u"value"},
+    {Field::Ref, u"<Ref", u"ref", u"href"},
+}};
+
+// By the writer's form, an element's text is after the first ">" up to the
+// first "</" after it, an attribute's between the first double quote and
+// the next one.
+std::optional<std::u16string> WritersFormValue(u16string_view line, const FieldForm& form) {
+  if (form.attribute.empty()) return playlist::DelimitedText(line, 0, u">", u"</");
+  return playlist::DelimitedText(line, 0, u"\"", u"\"");
+}
 
 // A handset path "\\Card\\rest\\of\\path" becomes "<root>/rest/of/path".
-void MakeHrefLocal(std::u16string& href, u16string_view root) {
-  if (href.empty() || href[0] != u'\\') return;
+void MakeHandsetHrefLocal(std::u16string& href, u16string_view root) {
   if (!root.empty()) {
     const auto second = href.find(u'\\', 1);
     href.replace(0, second == npos ? href.size() : second, root);
   }
   for (auto& c : href)
     if (c == u'\\') c = u'/';
+}
+
+bool IsAsciiLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
+
+// An href that names a place by itself: an absolute path, a handset path,
+// a URL ("http:", "file:") or a drive ("C:"); the rest is relative.
+bool IsRelative(u16string_view href) {
+  if (href.empty() || href[0] == u'/' || href[0] == u'\\') return false;
+  if (!IsAsciiLetter(href[0])) return true;
+  for (char16_t c : href) {
+    if (c == u':') return false;
+    if (!IsAsciiLetter(c) && !(c >= u'0' && c <= u'9') && c != u'+' && c != u'-' && c != u'.') return true;
+  }
+  return true;
+}
+
+// A relative href from the playlist's folder ("folder/" or empty): "." and
+// empty steps go, ".." takes one step back, and "\\" separates steps as
+// "/" does (tools of Windows write them; a card holds no name with one).
+// False when it steps out of the folder or names no file below it: the
+// card's root is as far up as a playlist on it may lead.
+bool ResolveRelative(std::u16string& href, u16string_view folder) {
+  for (auto& c : href)
+    if (c == u'\\') c = u'/';
+  std::vector<u16string_view> steps;
+  const u16string_view rest(href);
+  for (std::size_t start = 0; start <= rest.size();) {
+    const auto end = std::min(rest.find(u'/', start), rest.size());
+    const auto step = rest.substr(start, end - start);
+    start = end + 1;
+    if (step.empty() || step == u".") continue;
+    if (step != u"..") {
+      steps.push_back(step);
+    } else if (steps.empty()) {
+      return false;
+    } else {
+      steps.pop_back();
+    }
+  }
+  if (steps.empty()) return false;
+  std::u16string resolved(folder);
+  for (std::size_t i = 0; i < steps.size(); ++i) resolved.append(i ? u"/" : u"").append(steps[i]);
+  href = std::move(resolved);
+  return true;
 }
 
 }  // namespace
@@ -75,18 +151,54 @@ bool PlaylistReader::ReadLine() {
 
 void PlaylistReader::SkipOutsideEntry() {
   // "</Entry>" is where the entry before it left the reader.
-  if (!IsBlank(line_) && !IsOwnParameter(line_) && !StartsWith(line_, playlist::kEntryEndPrefix) &&
-      !StartsWith(line_, playlist::kFooterPrefix))
-    whole_ = false;
+  if (IsBlank(line_) || IsOwnParameter(line_)) return;
+  if (EntryClose(line_) == Match::WritersForm && Alone(line_, u"entry", true)) return;
+  if (Footer(line_) == Match::WritersForm && Alone(line_, u"asx", true)) return;
+  whole_ = false;
+}
+
+bool PlaylistReader::TakeHeader() {
+  if (StartsWith(line_, playlist::kAsxPrefix)) {
+    if (!Alone(line_, u"asx", false, false, {u"version"})) whole_ = false;
+    return true;
+  }
+  const auto element = playlist::ReadAsxElement(line_);
+  if (!element || element->closing || element->name != u"asx" || !element->Attribute(u"version")) return false;
+  whole_ = false;
+  return true;
 }
 
 bool PlaylistReader::OpenPlaylist(std::u16string_view path) {
   line_.clear();
   whole_ = true;
+  leadingBroken_ = false;
+  const auto slash = path.rfind(u'/');
+  folder_.assign(slash == npos ? u16string_view() : path.substr(0, slash + 1));
   if (!lines_.Open(text::Utf16ToFileName(path))) return false;
-  if (ReadLine() && StartsWith(line_, playlist::kAsxPrefix)) return true;
+  if (ReadLine() && TakeHeader()) return true;
   lines_.Close();
   return false;
+}
+
+std::optional<playlist::Parameter> PlaylistReader::SeekParameter() {
+  for (; !AtEnd(); ReadLine()) {
+    auto parameter = playlist::ReadParameter(line_);
+    if (parameter) {
+      if (parameter->writersForm) SkipOutsideEntry();
+      else whole_ = false;
+      return parameter;
+    }
+    if (EndsLeadingPart(line_)) break;
+    SkipOutsideEntry();
+    leadingBroken_ = true;
+  }
+  return std::nullopt;
+}
+
+void PlaylistReader::TakeParameter() {
+  // Past a break the writer's run of parameters has ended: only the
+  // tolerant rules go on reading there.
+  if (leadingBroken_) whole_ = false;
 }
 
 int PlaylistReader::ReadAlbumParameters(std::u16string_view path, int row) {
@@ -94,75 +206,113 @@ int PlaylistReader::ReadAlbumParameters(std::u16string_view path, int row) {
   AlbumRecord& album = catalogue_.Albums[row];
   ReadLine();
   album.SourceFolder.Clear();
-  std::u16string value;
-  while (StartsWith(line_, playlist::kParamPrefix) && !AtEnd()) {
-    SkipOutsideEntry();
-    if (line_.find(playlist::kZldPathName) != npos && ParameterValue(line_, value)) album.SourceFolder.Assign(value);
-    if (line_.find(playlist::kNameName) != npos && ParameterValue(line_, value)) {
-      if (!album.PlaylistPath.AssignWhole(path)) return -1;
-      album.DisplayName.Assign(value);
-      album.TreeItem = 0;
-      album.Marked = 0;
-      return row;
+  for (; auto parameter = SeekParameter(); ReadLine()) {
+    if (!parameter->value) continue;
+    if (parameter->Is(playlist::kZldPathName)) {
+      TakeParameter();
+      album.SourceFolder.Assign(*parameter->value);
     }
-    ReadLine();
+    if (parameter->Is(playlist::kNameName)) {
+      TakeParameter();
+      return NameAlbum(path, row, *parameter->value);
+    }
   }
   return -1;
 }
 
+int PlaylistReader::NameAlbum(std::u16string_view path, int row, std::u16string_view name) {
+  assert(row >= 0 && row < MaxAlbums);
+  AlbumRecord& album = catalogue_.Albums[row];
+  if (!album.PlaylistPath.AssignWhole(path)) return -1;
+  album.DisplayName.Assign(name);
+  album.TreeItem = 0;
+  album.Marked = 0;
+  return row;
+}
+
 void PlaylistReader::ReadMarker(int row) {
   ReadLine();
-  while (StartsWith(line_, playlist::kParamPrefix) && !AtEnd()) {
-    SkipOutsideEntry();
-    if (line_.find(playlist::kMarkerName) != npos) {
+  for (; auto parameter = SeekParameter(); ReadLine()) {
+    if (parameter->Is(playlist::kMarkerName)) {
+      TakeParameter();
       catalogue_.Albums[row].Marked = 1;
       return;
     }
-    ReadLine();
   }
 }
 
+void PlaylistReader::TakeHref(TrackRecord& track, std::u16string href) {
+  if (!href.empty() && href[0] == u'\\') {
+    MakeHandsetHrefLocal(href, storageRoot_);
+  } else if (IsRelative(href)) {
+    whole_ = false;
+    if (!ResolveRelative(href, folder_)) {
+      entryLeftOut_ = true;
+      return;
+    }
+  }
+  // A path is never cut: one that does not fit leaves the entry out.
+  if (!track.Href.AssignWhole(href)) entryLeftOut_ = true;
+}
+
 bool PlaylistReader::TakeField(TrackRecord& track) {
-  std::u16string value;
-  if (StartsWith(line_, u"<Aut")) {
-    if (!ElementText(line_, value)) return false;
-    track.Author.Assign(value);
-  } else if (StartsWith(line_, u"<Tit")) {
-    if (!ElementText(line_, value)) return false;
-    track.Title.Assign(value);
-  } else if (StartsWith(line_, u"<Dur")) {
-    if (!QuotedText(line_, value)) return false;
-    track.Duration = playlist::ParseAsxDuration(value) / 1000;
-  } else if (StartsWith(line_, u"<Ref")) {
-    if (!QuotedText(line_, value)) return false;
-    // A path is never cut: one that does not fit leaves the entry out.
-    MakeHrefLocal(value, storageRoot_);
-    hrefTooLong_ = !track.Href.AssignWhole(value);
-  } else {
-    return false;
+  const FieldForm* form = nullptr;
+  std::optional<std::u16string> value;
+  for (const auto& f : kFields) {
+    if (!StartsWith(line_, f.prefix)) continue;
+    value = WritersFormValue(line_, f);
+    if (value) {
+      form = &f;
+      if (!Alone(line_, f.element, false, f.attribute.empty(), {f.attribute})) whole_ = false;
+    }
+    break;
+  }
+  if (!form) {
+    const auto element = playlist::ReadAsxElement(line_);
+    if (!element || element->closing || !element->complete) return false;
+    for (const auto& f : kFields) {
+      if (element->name != f.element) continue;
+      const std::u16string* text = f.attribute.empty() ? &element->text : element->Attribute(f.attribute);
+      if (!text) return false;
+      form = &f;
+      value = *text;
+      whole_ = false;
+      break;
+    }
+    if (!form) return false;
+  }
+  switch (form->field) {
+    case Field::Author: track.Author.Assign(*value); break;
+    case Field::Title: track.Title.Assign(*value); break;
+    case Field::Duration: track.Duration = playlist::ParseAsxDuration(*value) / 1000; break;
+    case Field::Ref: TakeHref(track, std::move(*value)); break;
   }
   return true;
 }
 
 bool PlaylistReader::ReadEntry(int row) {
   if (AtEnd()) return false;
-  while (!StartsWith(line_, playlist::kEntryPrefix) && !AtEnd()) {
+  Match open;
+  while ((open = EntryOpen(line_)) == Match::None && !AtEnd()) {
     SkipOutsideEntry();
     ReadLine();
   }
-  if (!StartsWith(line_, playlist::kEntryPrefix)) SkipOutsideEntry();
+  if (open == Match::None) SkipOutsideEntry();
   if (AtEnd()) return false;
+  if (open == Match::Tolerant || !Alone(line_, u"entry", false)) whole_ = false;
   TrackRecord& track = BeginTrackRow(catalogue_, row);
   if (StartsWith(line_, playlist::kEntryEndPrefix)) return false;
   bool seen = false;
-  hrefTooLong_ = false;
+  entryLeftOut_ = false;
   while (!AtEnd()) {
     ReadLine();
+    const Match close = EntryClose(line_);
     if (TakeField(track)) seen = true;
-    else if (!StartsWith(line_, playlist::kEntryEndPrefix) && !IsBlank(line_)) whole_ = false;
-    if (StartsWith(line_, playlist::kEntryEndPrefix)) break;
+    else if (close == Match::None && !IsBlank(line_)) whole_ = false;
+    if (close == Match::Tolerant || (close == Match::WritersForm && !Alone(line_, u"entry", true))) whole_ = false;
+    if (close != Match::None) break;
   }
-  return seen && !hrefTooLong_;
+  return seen && !entryLeftOut_;
 }
 
 bool PlaylistReader::ClosePlaylist() {

@@ -42,13 +42,30 @@ bool Exists(std::u16string_view path) {
   return ::lstat(text::Utf16ToFileName(path).c_str(), &st) == 0;
 }
 
-// The copy: every line once, whole and in order, the album's Name
-// parameter line replaced by the Name line with the escaped new name, as the
-// playlist writer writes values. A long line comes from the source in
+// Whether the playlist at `path` holds a Name parameter line anywhere.
+bool HoldsNameLine(std::u16string_view path) {
+  catalogue::LineSource source;
+  if (!source.Open(text::Utf16ToFileName(path))) return false;
+  std::u16string piece;
+  bool lineStart = true;
+  while (source.Next(piece)) {
+    if (lineStart && catalogue::playlist::IsNameParameterLine(piece)) return true;
+    lineStart = source.PieceEndsLine();
+  }
+  return false;
+}
+
+// The copy: every line once, whole and in order, each Name parameter line
+// (in the writer's form or another tool's) replaced by the Name line with
+// the escaped new name, as the playlist writer writes values. A file that
+// has none (another tool's, named after its file) gets one after its first
+// line, so that the album bears the name as typed whatever the card does
+// with the letter case of file names. A long line comes from the source in
 // pieces, which are joined again. The copy is UTF-8 with "\n" line ends, as
 // every playlist the program writes; the last line keeps its missing line
 // end.
-bool WriteRenamedCopy(catalogue::LineSource& source, platform::ReplacingFile& out, std::u16string_view name) {
+bool WriteRenamedCopy(catalogue::LineSource& source, platform::ReplacingFile& out, std::u16string_view name,
+                      bool addNameLine) {
   namespace playlist = catalogue::playlist;
   std::string nameLine(playlist::kName.before);
   nameLine += text::Utf16ToUtf8(playlist::EscapeValue(name));
@@ -58,8 +75,7 @@ bool WriteRenamedCopy(catalogue::LineSource& source, platform::ReplacingFile& ou
   bool lineStart = true;
   bool replacing = false;  // the rest of a replaced line is dropped
   while (ok && source.Next(piece)) {
-    if (lineStart)
-      replacing = piece.starts_with(playlist::kParamPrefix) && piece.find(playlist::kNameName) != std::u16string::npos;
+    if (lineStart) replacing = playlist::IsNameParameterLine(piece);
     if (replacing) {
       if (lineStart) ok = out.Write(nameLine);
     } else {
@@ -67,6 +83,11 @@ bool WriteRenamedCopy(catalogue::LineSource& source, platform::ReplacingFile& ou
       if (ok && source.PieceEndsLine() && !source.AtEnd()) ok = out.Write("\n");
     }
     lineStart = source.PieceEndsLine();
+    if (ok && addNameLine && lineStart) {
+      // After the first line; one without a line end gets one first.
+      ok = (!source.AtEnd() || out.Write("\n")) && out.Write(nameLine);
+      addNameLine = false;
+    }
   }
   return ok;
 }
@@ -146,7 +167,8 @@ void AlbumNameDialog::Save() {
   // is complete and in place before the old file is removed, so a failure
   // at any point leaves the album as it was.
   platform::ReplacingFile copy;
-  const bool copied = copy.Open(text::Utf16ToFileName(newPath)) && WriteRenamedCopy(source, copy, name);
+  const bool copied =
+      copy.Open(text::Utf16ToFileName(newPath)) && WriteRenamedCopy(source, copy, name, !HoldsNameLine(oldPath));
   // The old file is closed before the copy goes over it (the same file on
   // a card that ignores case): a FUSE card's driver dies renaming onto a
   // file that is open.

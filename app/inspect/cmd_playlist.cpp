@@ -76,7 +76,7 @@ int RunPlaylist(const Args& args) {
   reader.ClosePlaylist();
   catalogue::NoDurationEstimates asWritten;
   const int row = catalogue::LoadAlbumFile({*cat, asWritten, {}}, reader, path);
-  if (row < 0) return Fail(file + ": not an album (no \"Name\" parameter in the leading parameter lines)");
+  if (row < 0) return Fail(file + ": not an album (its path is too long to keep)");
   asJson ? PrintJson(*cat, row) : PrintText(*cat, row);
   return 0;
 }

@@ -171,17 +171,25 @@ TEST_F(AlbumLoaderTest, RealMp3IsEstimatedAndAMissingOneStaysHidden) {
   EXPECT_EQ(cat->Tracks[1].TreeItem, 0u);
 }
 
-TEST_F(AlbumLoaderTest, FileWithoutNameGivesNoAlbumAndNoTitles) {
-  WriteFile(card / "a.asx",
+// Other tools write no Name parameter: such a file is the album of its
+// file's name, with its titles under it, and is never rewritten.
+TEST_F(AlbumLoaderTest, FileWithoutNameIsTheAlbumOfItsFileName) {
+  WriteFile(card / "Road Trip.ASX",
             "<Asx Version = \"3.0\" >\n<Param Name = \"ZLDPath\" Value = \"x\" />\n"
             "<Entry>\n<Title>Orphan</Title>\n<Ref href = \"/c/o.mp3\"/>\n</Entry>\n</Asx>");
   Album("b.asx", "B", {{"Kept", "", "/c/k.mp3", 0}});
   Scan();
-  EXPECT_EQ(AlbumNames(), (std::vector<std::u16string>{u"B"}));
-  ASSERT_EQ(cat->TrackCount, 1);
+  EXPECT_EQ(AlbumNames(), (std::vector<std::u16string>{u"B", u"Road Trip"}));
+  ASSERT_EQ(cat->TrackCount, 2);
   EXPECT_EQ(cat->Tracks[0].Title, u"Kept");
   EXPECT_EQ(cat->Tracks[0].AlbumIndex, 0);
-  EXPECT_EQ(estimator.asked, (std::vector<std::string>{"/c/k.mp3"}));
+  EXPECT_EQ(cat->Tracks[1].Title, u"Orphan");
+  EXPECT_EQ(cat->Tracks[1].AlbumIndex, 1);
+  EXPECT_EQ(cat->Albums[1].SourceFolder, u"x");
+  EXPECT_EQ(cat->Albums[1].PlaylistPath, U16(PathOf("Road Trip.ASX")));
+  EXPECT_FALSE(cat->Albums[0].PartlyLoaded);
+  EXPECT_TRUE(cat->Albums[1].PartlyLoaded);
+  EXPECT_EQ(estimator.asked, (std::vector<std::string>{"/c/k.mp3", "/c/o.mp3"}));
 }
 
 TEST_F(AlbumLoaderTest, AllEntriesOfOneAlbumLoadUnderIt) {

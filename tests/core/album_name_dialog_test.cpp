@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "catalogue/album_loader.h"
 #include "core/fault_card.h"
 #include "shell/app.h"
 #include "private_environment.h"
@@ -152,6 +153,46 @@ TEST_F(AlbumNameDialogTest, RenameCopiesLongLinesWholeAndChangesOnlyTheNameParam
   EXPECT_EQ(Run(), kSaved);
   EXPECT_EQ(CardFiles(), std::set<std::string>{"Jazz.asx"});
   EXPECT_EQ(Card("Jazz.asx"), file("Jazz"));
+}
+
+// Other tools' files and hand edits: the rename finds their Name line in
+// whatever form the reader takes it, and gives a file without one a Name
+// line after its first line; every other line stays as it was.
+TEST_F(AlbumNameDialogTest, RenameGivesForeignPlaylistsTheNewNameAndKeepsTheirOtherLines) {
+  const std::string jazz = "<Param Name = \"Jazz\" Value = \"\" />";  // never mistaken for the Name line
+  const std::string nameLine = "<Param Name = \"Name\" Value = \"Jazz\" />\n";
+  const std::string entry = "  <entry>\n    <ref href='one.mp3'/>\n  </entry>\n</asx>";
+  const struct {
+    const char* what;
+    std::string before;
+    std::string after;
+  } cases[] = {
+      {"a Name in lower case and single quotes", "<asx version='3.0'>\n  <param name='Name' value='Rock'/>\n" + entry,
+       "<asx version='3.0'>\n" + nameLine + entry},
+      {"a Name in capitals", "<ASX VERSION=\"3.0\">\n<PARAM NAME = \"Name\" VALUE = \"Rock\" />\n" + entry,
+       "<ASX VERSION=\"3.0\">\n" + nameLine + entry},
+      {"no Name", "<asx version=\"3.0\">\n\t<title>Mix</title>\n" + jazz + "\n" + entry,
+       "<asx version=\"3.0\">\n" + nameLine + "\t<title>Mix</title>\n" + jazz + "\n" + entry},
+      {"no Name and a first line without a line end", "<asx version=\"3.0\">", "<asx version=\"3.0\">\n" + nameLine},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(dir / "card" / "Jazz.asx");
+    WriteFile(dir / "card" / "Rock.asx", c.before);
+    Retype(u"Jazz");
+    events.Press(SoftLeft);
+    EXPECT_EQ(Run(), kSaved);
+    EXPECT_EQ(CardFiles(), std::set<std::string>{"Jazz.asx"});
+    EXPECT_EQ(Card("Jazz.asx"), c.after);
+
+    // Read back, the album bears the new name.
+    const auto back = std::make_unique<catalogue::Catalogue>();
+    catalogue::PlaylistReader reader(*back);
+    catalogue::NoDurationEstimates none;
+    ASSERT_EQ(catalogue::LoadAlbumFile({*back, none, {}}, reader, U16((dir / "card" / "Jazz.asx").string())), 0);
+    EXPECT_EQ(back->Albums[0].DisplayName, u"Jazz");
+    fs::rename(dir / "card" / "Jazz.asx", dir / "card" / "Rock.asx");
+  }
 }
 
 TEST_F(AlbumNameDialogTest, BackErasesOneCharacterOfTheName) {

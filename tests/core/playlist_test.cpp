@@ -6,6 +6,7 @@
 #include <string>
 
 #include "catalogue/album_loader.h"
+#include "catalogue/asx_element.h"
 #include "catalogue/line_source.h"
 #include "catalogue/playlist_format.h"
 #include "catalogue/playlist_reader.h"
@@ -242,18 +243,22 @@ TEST_F(PlaylistTest, ReaderEdgeCasesOfTheLineRules) {
     int titles;
     const char16_t* lastTitle;
   } cases[] = {
-      {"capital first line", "<ASX VERSION = \"3.0\" >\n" + kHeader.substr(kHeader.find('\n') + 1), -1, 0, 0, u""},
-      {"leading blank before the header", " " + kHeader, -1, 0, 0, u""},
+      // Element names in any case and blanks around a line, as other tools
+      // write them.
+      {"capital first line", "<ASX VERSION = \"3.0\" >\n" + kHeader.substr(kHeader.find('\n') + 1), 0, 0, 0, u""},
+      {"leading blank before the header", " " + kHeader, 0, 0, 0, u""},
       {"empty file", "", -1, 0, 0, u""},
       {"binary garbage", std::string("\x00\xFF\x13<Asx Version\n", 16), -1, 0, 0, u""},
       {"marker before Name is not seen",
        "<Asx Version = \"3.0\" >\n<Param Name = \"Korvane\" />\n<Param Name = \"Name\" Value = \"A\" />\n</Asx>",
        0, 0, 0, u""},
       {"marker after Name", kHeader + "<Param Name = \"Korvane\" />\n</Asx>", 0, 1, 0, u""},
-      {"no Name gives no album", "<Asx Version = \"3.0\" >\n<Param Name = \"ZLDPath\" Value = \"\" />\n"
-                                 "<Entry>\n<Title>t</Title>\n</Entry>\n</Asx>", -1, 0, 0, u""},
+      // Another tool's file names no album: it takes the file's name.
+      {"no Name gives the album of the file",
+       "<Asx Version = \"3.0\" >\n<Param Name = \"ZLDPath\" Value = \"\" />\n<Entry>\n<Title>t</Title>\n</Entry>\n</Asx>", 0,
+       0, 1, u"t"},
       {"Name after a break in the parameter run",
-       "<Asx Version = \"3.0\" >\n\n<Param Name = \"Name\" Value = \"A\" />\n</Asx>", -1, 0, 0, u""},
+       "<Asx Version = \"3.0\" >\n\n<Param Name = \"Name\" Value = \"A\" />\n</Asx>", 0, 0, 0, u""},
       {"missing </Entry merges two entries, later values win",
        kHeader + "<Entry>\n<Title>one</Title>\n<Author>a</Author>\n<Entry>\n<Title>two</Title>\n</Entry>\n</Asx>",
        0, 0, 1, u"two"},
@@ -261,8 +266,8 @@ TEST_F(PlaylistTest, ReaderEdgeCasesOfTheLineRules) {
       {"entry without field lines gives no row", kHeader + "<Entry>\n<Foo/>\n</Entry>\n</Asx>", 0, 0, 0, u""},
       {"malformed field lines are ignored",
        kHeader + "<Entry>\n<Title no end\n<Ref nothing/>\n<Dur x/>\n</Entry>\n</Asx>", 0, 0, 0, u""},
-      {"indented field lines are not recognised",
-       kHeader + "<Entry>\n  <Title>x</Title>\n</Entry>\n<Entry>\n<Title>y</Title>\n</Entry>\n</Asx>", 0, 0, 1,
+      {"indented field lines are read",
+       kHeader + "<Entry>\n  <Title>x</Title>\n</Entry>\n<Entry>\n<Title>y</Title>\n</Entry>\n</Asx>", 0, 0, 2,
        u"y"},
       {"Name without Value is skipped", "<Asx Version = \"3.0\" >\n<Param Name = \"Name\" />\n"
                                         "<Param Name = \"Name\" Value = \"B\" />\n</Asx>", 0, 0, 0, u""},
@@ -308,6 +313,30 @@ TEST_F(PlaylistTest, AFileIsWholeOnlyWhenEveryLineWasTakenWhole) {
        false},
       {"text behind a NUL", kHeader + "<Entry>\n<Title>t</Title>" + std::string(1, '\0') + "x\n</Entry>\n</Asx>", false},
       {"lines after the footer", kHeader + entry + "</Asx>\n<Entry>\n", false},
+      // The writer's prefixes with other spacing read the same.
+      {"fields without blanks around =",
+       kHeader + "<Entry>\n<Ref href=\"/c/t.mp3\"/>\n<Duration value=\"1\"/>\n</Entry>\n</Asx>", true},
+      // Read only thanks to the tolerant rules: rewritten, it would become
+      // Korvane's own file.
+      {"a first line in capitals", "<ASX VERSION = \"3.0\" >\n" + kHeader.substr(kHeader.find('\n') + 1) + entry,
+       false},
+      {"a Name in single quotes",
+       "<Asx Version = \"3.0\" >\n<Param Name = 'Name' Value = 'Blue' />\n" + entry + "</Asx>", false},
+      {"no Name", "<Asx Version = \"3.0\" >\n" + entry + "</Asx>", false},
+      {"a blank line before the Name", "<Asx Version = \"3.0\" >\n\n<Param Name = \"Name\" Value = \"A\" />\n</Asx>",
+       false},
+      {"a marker after a blank line", kHeader + "\n<Param Name = \"Korvane\" />\n" + entry + "</Asx>", false},
+      {"a relative href", kHeader + "<Entry>\n<Ref href = \"t.mp3\"/>\n</Entry>\n</Asx>", false},
+      {"a relative href leading out", kHeader + "<Entry>\n<Ref href = \"../t.mp3\"/>\n</Entry>\n" + entry + "</Asx>",
+       false},
+      // Lines that hold more than the reader keeps of them.
+      {"two fields on one line", kHeader + "<Entry>\n<Title>t</Title><Author>a</Author>\n</Entry>\n</Asx>", false},
+      {"a title cut at a stray </", kHeader + "<Entry>\n<Title>a</b</Title>\n</Entry>\n</Asx>", false},
+      {"an entry on the first line",
+       "<Asx Version = \"3.0\" ><Entry>\n" + kHeader.substr(kHeader.find('\n') + 1) + entry, false},
+      {"a field on the entry's line", kHeader + "<Entry><Title>t</Title>\n</Entry>\n</Asx>", false},
+      {"an attribute the catalogue does not keep",
+       kHeader + "<Entry ClientSkip = \"no\">\n<Title>t</Title>\n</Entry>\n</Asx>", false},
   };
   for (const auto& c : cases) {
     ASSERT_EQ(LoadBytes(c.bytes), 0) << c.what;
@@ -320,6 +349,238 @@ TEST_F(PlaylistTest, ZldPathCountsOnlyBeforeTheName) {
                       "<Param Name = \"ZLDPath\" Value = \"late\" />\n</Asx>"),
             0);
   EXPECT_TRUE(cat->Albums[0].SourceFolder.Empty());
+}
+
+// One line, one element, as other tools and people write it.
+TEST(AsxElement, OneLineElementsAsToolsAndPeopleWriteThem) {
+  const struct {
+    const char16_t* line;
+    const char16_t* name;  // nullptr: no element at all
+    bool closing;
+    bool complete;
+    const char16_t* attributes;  // "name=value;" in order
+    const char16_t* text;
+  } cases[] = {
+      {u"<entry>", u"entry", false, true, u"", u""},
+      {u" \t<ENTRY >  ", u"entry", false, true, u"", u""},
+      {u"</Entry>", u"entry", true, true, u"", u""},
+      {u"</ASX >", u"asx", true, true, u"", u""},
+      {u"<ref href = 'a \"b\".mp3' />", u"ref", false, true, u"href=a \"b\".mp3;", u""},
+      {u"<REF HREF=\"it's&amp;x.mp3\"/>", u"ref", false, true, u"href=it's&x.mp3;", u""},
+      {u"<param\tNAME='Name'\tvalue =\"x\"/>", u"param", false, true, u"name=Name;value=x;", u""},
+      {u"<param name='a' NAME='b' value='v'/>", u"param", false, true, u"name=a;value=v;", u""},
+      {u"<asx version=\"3.0\">", u"asx", false, true, u"version=3.0;", u""},
+      {u"<TITLE>Side A/B</title>", u"title", false, true, u"", u"Side A/B"},
+      {u"<Title>a<b &lt;c&gt;</Title >", u"title", false, true, u"", u"a<b <c>"},
+      {u"<title></title>", u"title", false, true, u"", u""},
+      {u"<title/>", u"title", false, true, u"", u""},
+      // Elements whose line says more or less than the element.
+      {u"<title>x</author>", u"title", false, false, u"", u"x"},
+      {u"<title>x", u"title", false, false, u"", u""},
+      {u"<title>a</title><author>b</author>", u"title", false, false, u"", u"a"},
+      {u"<ref href=\"x\"/> <ref href=\"y\"/>", u"ref", false, false, u"href=x;", u""},
+      {u"<ref href=x.mp3/>", u"ref", false, false, u"", u""},
+      {u"<ref href=\"x.mp3", u"ref", false, false, u"", u""},
+      {u"<ref", u"ref", false, false, u"", u""},
+      {u"</entry x='1'>", u"entry", true, false, u"", u""},
+      // No element.
+      {u"", nullptr, false, false, u"", u""},
+      {u"text", nullptr, false, false, u"", u""},
+      {u"< entry>", nullptr, false, false, u"", u""},
+      {u"<!-- a comment -->", nullptr, false, false, u"", u""},
+      {u"<?xml version=\"1.0\"?>", nullptr, false, false, u"", u""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(text::U8(c.line));
+    const auto element = playlist::ReadAsxElement(c.line);
+    ASSERT_EQ(element.has_value(), c.name != nullptr);
+    if (!element) continue;
+    EXPECT_EQ(element->name, c.name);
+    EXPECT_EQ(element->closing, c.closing);
+    EXPECT_EQ(element->complete, c.complete);
+    std::u16string attributes;
+    for (const auto& a : element->attributes) attributes += a.name + u"=" + a.value + u";";
+    EXPECT_EQ(attributes, c.attributes);
+    EXPECT_EQ(element->text, c.text);
+  }
+}
+
+// Files that other tools and people write: every line whose meaning is
+// beyond doubt is read as it says, and the album is never rewritten.
+TEST_F(PlaylistTest, ForeignLineFormsAreReadAsTheySay) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    const char16_t* name;
+    const char16_t* folder;
+    int marked;
+    const char16_t* title;
+    const char16_t* author;
+    const char16_t* href;
+    std::uint32_t duration;
+  } cases[] = {
+      {"lower case, no blanks",
+       "<asx version=\"3.0\">\n<param name=\"Name\" value=\"Lower\"/>\n<entry>\n<title>T</title>\n"
+       "<author>A</author>\n<ref href=\"/c/t.mp3\"/>\n<duration value=\"00:01:05\"/>\n</entry>\n</asx>",
+       u"Lower", u"", 0, u"T", u"A", u"/c/t.mp3", 65},
+      {"capitals and tabs",
+       "<ASX VERSION = \"3.0\">\n\t<PARAM NAME = \"Name\" VALUE = \"Caps\" />\n\t<ENTRY>\n\t\t<TITLE>T</TITLE>\n"
+       "\t\t<AUTHOR>A</AUTHOR>\n\t\t<REF HREF = \"/c/t.mp3\" />\n\t\t<DURATION VALUE = \"00:00:09.000\" />\n"
+       "\t</ENTRY>\n</ASX>",
+       u"Caps", u"", 0, u"T", u"A", u"/c/t.mp3", 9},
+      {"the writer's lines indented by hand, blanks after them",
+       "<Asx Version = \"3.0\" >\n  <Param Name = \"ZLDPath\" Value = \"F\" />  \n"
+       "  <Param Name = \"Name\" Value = \"Hand\" />\n  <Param Name = \"Korvane\" />\n  <Entry>\n    <Title>T</Title>\t\n    <Author>A</Author>\n"
+       "    <Ref href = \"/c/t.mp3\"/>\n    <Duration value = \"00:00:02.000\"/>\n  </Entry>\n</Asx>",
+       u"Hand", u"F", 1, u"T", u"A", u"/c/t.mp3", 2},
+      {"single quotes in the writer's lines",
+       "<Asx Version = '3.0' >\n<Param Name = 'ZLDPath' Value = 'F' />\n<Param Name = 'Name' Value = 'Say \"hi\"' />\n"
+       "<Param Name = 'Korvane' />\n<Entry>\n<Ref href = '/c/t.mp3'/>\n"
+       "<Duration value = '00:00:03.000'/>\n</Entry>\n</Asx>",
+       u"Say \"hi\"", u"F", 1, u"", u"", u"/c/t.mp3", 3},
+      {"blanks around = and mixed case",
+       "<Asx Version = \"3.0\" >\n<pArAm nAmE   =\t'Name'   vAlUe=   \"Mixed\"/>\n<Entry>\n"
+       "<rEf HrEf  =  \"/c/t.mp3\"  />\n</eNtRy>\n</Asx>",
+       u"Mixed", u"", 0, u"", u"", u"/c/t.mp3", 0},
+      {"entities in values read by the tolerant rules",
+       "<asx version='3.0'>\n<param name='Name' value='R&amp;B'/>\n<entry>\n<title>&lt;1&gt; &#233;</title>\n"
+       "<ref href='/c/a&amp;b.mp3'/>\n</entry>\n</asx>",
+       u"R&B", u"", 0, u"<1> \u00e9", u"", u"/c/a&b.mp3", 0},
+      {"elements of the playlist that the catalogue does not keep",
+       "<asx version=\"3.0\">\n<title>Mix</title>\n<author>Me</author>\n<param name=\"Name\" value=\"Kept\"/>\n"
+       "<entry>\n<copyright>c</copyright>\n<title>T</title>\n<moreinfo href=\"http://example.com\"/>\n</entry>\n</asx>",
+       u"Kept", u"", 0, u"T", u"", u"", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(LoadBytes(c.bytes), 0);
+    const AlbumRecord& album = cat->Albums[0];
+    EXPECT_EQ(album.DisplayName, c.name);
+    EXPECT_EQ(album.SourceFolder, c.folder);
+    EXPECT_EQ(album.Marked, c.marked);
+    EXPECT_TRUE(album.PartlyLoaded);
+    ASSERT_EQ(cat->TrackCount, 1);
+    EXPECT_EQ(cat->Tracks[0].Title, c.title);
+    EXPECT_EQ(cat->Tracks[0].Author, c.author);
+    EXPECT_EQ(cat->Tracks[0].Href, c.href);
+    EXPECT_EQ(cat->Tracks[0].Duration, c.duration);
+  }
+}
+
+// Where a line leaves doubt, the tolerant rules read nothing of it.
+TEST_F(PlaylistTest, LinesInDoubtAreNotRead) {
+  const std::string head = "<asx version=\"3.0\">\n<param name=\"Name\" value=\"N\"/>\n<entry>\n<title>kept</title>\n";
+  const struct {
+    const char* what;
+    std::string lines;
+  } cases[] = {
+      {"a value without quotes", "<ref href=/c/t.mp3/>\n"},
+      {"an element over two lines", "<ref\nhref=\"/c/t.mp3\"/>\n"},
+      {"a closing tag of another element", "<author>x</title>\n"},
+      {"two elements on one line", "<author>x</author><ref href=\"/c/t.mp3\"/>\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(LoadBytes(head + c.lines + "</entry>\n</asx>"), 0);
+    EXPECT_EQ(cat->Albums[0].Marked, 0);
+    ASSERT_EQ(cat->TrackCount, 1);
+    EXPECT_EQ(cat->Tracks[0].Title, u"kept");
+    EXPECT_TRUE(cat->Tracks[0].Author.Empty());
+    EXPECT_TRUE(cat->Tracks[0].Href.Empty());
+  }
+  // The names of our parameters are values, compared as written.
+  ASSERT_EQ(LoadBytes("<asx version=\"3.0\">\n<param name=\"name\" value=\"x\"/>\n<param name=\"Name\" value=\"N\"/>\n"
+                      "<param name=\"KORVANE\"/>\n</asx>"),
+            0);
+  EXPECT_EQ(cat->Albums[0].DisplayName, u"N");
+  EXPECT_EQ(cat->Albums[0].Marked, 0);
+  // A first line that is no asx element with a version is no playlist.
+  for (const char* first : {"<?xml version=\"1.0\"?>", "<asx>", "<asxversion=\"3.0\">", "</asx version=\"3.0\">",
+                            "asx version=\"3.0\"", "<Asx"}) {
+    EXPECT_EQ(LoadBytes(std::string(first) + "\n" + head.substr(head.find('\n') + 1) + "</entry>\n</asx>"), -1)
+        << first;
+  }
+}
+
+// Other tools write hrefs relative to the playlist, whose folder is the
+// card's root: they are taken from there, and never lead above it.
+TEST_F(PlaylistTest, RelativeHrefsAreTakenFromThePlaylistsFolder) {
+  const std::u16string folder = U16(dir.Path().string()) + u"/";
+  const struct {
+    const char* href;
+    std::u16string expected;  // empty: the entry is left out
+  } cases[] = {
+      {"01.mp3", folder + u"01.mp3"},
+      {"Road Trip/01 Highway.mp3", folder + u"Road Trip/01 Highway.mp3"},
+      {"./a/./b//c.mp3", folder + u"a/b/c.mp3"},
+      {"a/../b.mp3", folder + u"b.mp3"},
+      {"Evening\\01.mp3", folder + u"Evening/01.mp3"},  // as tools of Windows write them
+      {"&#46;&#46;/x.mp3", u""},
+      {"../x.mp3", u""},
+      {"a/../../x.mp3", u""},
+      {"..\\x.mp3", u""},
+      {".", u""},
+      {"a/..", u""},
+      // Places of their own, kept as written.
+      {"/media/card/x.mp3", u"/media/card/x.mp3"},
+      {"http://example.com/x.mp3", u"http://example.com/x.mp3"},
+      {"file:///media/card/x.mp3", u"file:///media/card/x.mp3"},
+      {"C:\\Music\\x.mp3", u"C:\\Music\\x.mp3"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.href);
+    const std::string entry = "<Entry>\n<Title>t</Title>\n<Ref href = \"" + std::string(c.href) + "\"/>\n</Entry>\n";
+    ASSERT_EQ(LoadBytes(kHeader + entry + "<Entry>\n<Title>next</Title>\n</Entry>\n</Asx>"), 0);
+    if (c.expected.empty()) {
+      ASSERT_EQ(cat->TrackCount, 1);
+      EXPECT_EQ(cat->Tracks[0].Title, u"next");
+      EXPECT_TRUE(cat->Albums[0].PartlyLoaded);
+    } else {
+      ASSERT_EQ(cat->TrackCount, 2);
+      EXPECT_EQ(cat->Tracks[0].Href.View(), c.expected);
+    }
+  }
+  // A relative href that no longer fits its field once it is taken from
+  // the folder is left out, never cut.
+  ASSERT_EQ(LoadBytes(kHeader + "<Entry>\n<Ref href = \"" + std::string(250, 'r') + "/" + std::string(240, 'r') +
+                      "\"/>\n</Entry>\n</Asx>"),
+            0);
+  EXPECT_EQ(cat->TrackCount, 0);
+  EXPECT_TRUE(cat->Albums[0].PartlyLoaded);
+}
+
+// A playlist without a Name is the album of its file's name, as the file
+// spells it; what a Name alone gives (the marker) it does not have.
+TEST_F(PlaylistTest, APlaylistWithoutNameTakesItsFilesName) {
+  const std::string entries = "<entry>\n<title>t</title>\n</entry>\n</asx>";
+  const struct {
+    const char* file;
+    std::string bytes;
+    const char16_t* name;
+    const char16_t* folder;
+  } cases[] = {
+      {"Road Trip.asx", "<asx version=\"3.0\">\n" + entries, u"Road Trip", u""},
+      {"LOUD.ASX", "<asx version=\"3.0\">\n<title>Not the name</title>\n" + entries, u"LOUD", u""},
+      {"Été.AsX", "<asx version=\"3.0\">\n<param name=\"Banner\" value=\"x\"/>\n" + entries, u"Été", u""},
+      {"a.b.asx", "<asx version=\"3.0\">\n<param name=\"Name\"/>\n" + entries, u"a.b", u""},  // a Name without value
+      {"no extension", "<asx version=\"3.0\">\n" + entries, u"no extension", u""},
+      {"kept.asx",
+       "<Asx Version = \"3.0\" >\n<Param Name = \"ZLDPath\" Value = \"F\" />\n<Param Name = \"Korvane\" />\n" + entries,
+       u"kept", u"F"},
+      {"A name longer than a name can be.asx", "<asx version=\"3.0\">\n" + entries, u"A name longer than a name can",
+       u""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    WriteFile(dir / c.file, c.bytes);
+    ASSERT_EQ(Load(c.file), 0);
+    EXPECT_EQ(cat->Albums[0].DisplayName, c.name);
+    EXPECT_EQ(cat->Albums[0].SourceFolder, c.folder);
+    EXPECT_EQ(cat->Albums[0].Marked, 0);
+    EXPECT_TRUE(cat->Albums[0].PartlyLoaded);
+    ASSERT_EQ(cat->TrackCount, 1);  // the first entry is not lost to the search for a Name
+    EXPECT_EQ(cat->Tracks[0].Title, u"t");
+  }
 }
 
 TEST_F(PlaylistTest, LongLinesAreReadInPiecesOf498) {

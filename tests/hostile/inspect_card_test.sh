@@ -13,11 +13,13 @@ out=$scratch/out
 # (control characters, a line break too, show as "?").
 loaded_playlists() { sed -n 's|^PlaylistPath: .*/||p' "$out" | tr '\n' ' '; }
 
-# Loading: the malformed playlists are left out, the readable ones (however
-# odd their names and lines) load, and the table-full album comes last.
+# Loading: the files that are no playlist are left out, the readable ones
+# (however odd their names and lines, with a Name or named after the file)
+# load, and the table-full album comes last.
 guarded "catalogue" "$inspect" catalogue "$card"
 check "catalogue exits 0" 0 $?
-check "albums loaded" "badutf8.asx controls.asx file?line.asx file"$'\xff\xfe'".asx hrefs.asx long.asx quotes.asx truncated.asx utf16be.asx utf16bom.asx \
+check "albums loaded" "badutf8.asx controls.asx file?line.asx file"$'\xff\xfe'".asx hrefs.asx long.asx longname.asx \
+newline.asx no-name.asx oneline.asx quotes.asx truncated-param.asx truncated.asx utf16be.asx utf16bom.asx \
 zld-ab.asx zld-absolute.asx zld-back.asx zld-dot.asx zld-dotdot.asx zld-entity.asx zld-link.asx zld-nul.asx \
 zld-slash.asx zld-up.asx zld-victim.asx zz-table.asx " "$(loaded_playlists)"
 check "the title table fills up and stops" "TrackCount: 500" "$(grep '^TrackCount' "$out")"

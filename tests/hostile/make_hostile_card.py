@@ -152,7 +152,7 @@ def make_playlists(card, outside):
         (b"esc\x1b]0;owned\x07 \x1b[31mred", cardb + b"/odd/good.mp3", b"00:00:02.000"),
         (b"nul\x00after", cardb + b"/odd/good.mp3", b"00:00:03.000")]))
     write(c("newline.asx"), playlist(b"Two\nLines", [(b"split\ntitle", cardb + b"/odd/good.mp3", b"00:00:02.000")]))
-    # A 10 000-character name line is read in pieces: the album has no name.
+    # A 10 000-character name line is read in pieces: the album takes the file's name.
     write(c("longname.asx"), playlist(b"L" * 10000, [(b"Lost", cardb + b"/odd/good.mp3", b"00:00:02.000")]))
     write(c("long.asx"), playlist(b"Long", [
         (b"T" * 10000, cardb + b"/odd/good.mp3", b"00:00:02.000"),
