@@ -1,5 +1,9 @@
 #include "audio/id3.h"
 
+#include <algorithm>
+
+#include "text/unicode.h"
+
 namespace korvane::audio {
 
 std::uint32_t Id3v2TagLength(std::span<const std::uint8_t, kId3v2HeaderBytes> head) {
@@ -28,21 +32,45 @@ std::uint32_t SkipId3v2Tag(AudioFile& file) {
 
 namespace {
 
-void Widen(std::span<const std::uint8_t, kId3v1TextBytes> bytes, Id3v1Text& out) {
-  out.length = 0;
-  for (const std::uint8_t byte : bytes) {
-    if (byte == 0) break;
-    out.units[out.length++] = byte;  // ISO 8859-1 is the first 256 code points
+constexpr bool IsContinuationByte(std::uint8_t byte) { return (byte & 0xC0) == 0x80; }
+
+// `bytes` without a character that their end cuts short: a lead byte
+// followed by fewer continuation bytes than it announces.
+std::span<const std::uint8_t> WithoutCutCharacter(std::span<const std::uint8_t> bytes) {
+  std::size_t start = bytes.size();
+  // A cut character has at most two of its continuation bytes.
+  while (start > 0 && bytes.size() - start < 2 && IsContinuationByte(bytes[start - 1])) --start;
+  if (start == 0) return bytes;
+  const std::size_t lead = start - 1;
+  const std::uint8_t byte = bytes[lead];
+  const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : 2;
+  const bool cut = byte >= 0xC2 && byte <= 0xF4 && bytes.size() - lead < length;
+  return cut ? bytes.first(lead) : bytes;
+}
+
+void DecodeText(std::span<const std::uint8_t, kId3v1TextBytes> field, TagText& out) {
+  const auto end = std::find(field.begin(), field.end(), std::uint8_t{0});
+  const std::span<const std::uint8_t> bytes(field.begin(), end);
+  const auto utf8 = end == field.end() ? WithoutCutCharacter(bytes) : bytes;
+  const std::string_view chars(reinterpret_cast<const char*>(utf8.data()), utf8.size());
+  const bool severalBytes = std::any_of(utf8.begin(), utf8.end(), [](std::uint8_t byte) { return byte >= 0x80; });
+  if (severalBytes && text::IsValidUtf8(chars)) {
+    out.Assign(text::Utf8ToUtf16(chars));
+    return;
   }
+  // ISO 8859-1 is the first 256 code points.
+  std::array<char16_t, kId3v1TextBytes> units{};
+  std::copy(bytes.begin(), bytes.end(), units.begin());
+  out.Assign({units.data(), bytes.size()});
 }
 
 }  // namespace
 
 bool DecodeId3v1Tag(std::span<const std::uint8_t, kId3v1Bytes> bytes, Id3v1Tag& tag) {
   if (bytes[0] != 'T' || bytes[1] != 'A' || bytes[2] != 'G') return false;
-  Widen(bytes.subspan<3, kId3v1TextBytes>(), tag.title);
-  Widen(bytes.subspan<33, kId3v1TextBytes>(), tag.artist);
-  Widen(bytes.subspan<63, kId3v1TextBytes>(), tag.album);
+  DecodeText(bytes.subspan<3, kId3v1TextBytes>(), tag.title);
+  DecodeText(bytes.subspan<33, kId3v1TextBytes>(), tag.artist);
+  DecodeText(bytes.subspan<63, kId3v1TextBytes>(), tag.album);
   return true;
 }
 

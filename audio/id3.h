@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "audio/audio_file.h"
+#include "text/fixed_text.h"
 
 namespace korvane::audio {
 
@@ -29,24 +30,25 @@ std::uint32_t SkipId3v2Tag(AudioFile& file);
 inline constexpr std::size_t kId3v1Bytes = 128;
 inline constexpr std::size_t kId3v1TextBytes = 30;
 
-// One text of an ID3v1 tag: its bytes widened from ISO 8859-1 to UTF-16, up
-// to the first zero byte.
-struct Id3v1Text {
-  std::array<char16_t, kId3v1TextBytes> units{};
-  std::size_t length = 0;
-
-  std::u16string_view View() const { return {units.data(), length}; }
-};
+// One text of an ID3 tag in UTF-16, in the room of an ID3v1 field: 30 units,
+// which 30 bytes never decode to more than.
+using TagText = text::FixedText<kId3v1TextBytes + 1>;
 
 struct Id3v1Tag {
-  Id3v1Text title;
-  Id3v1Text artist;
-  Id3v1Text album;
+  TagText title;
+  TagText artist;
+  TagText album;
 };
 
 // Decodes the last 128 bytes of a file: "TAG", then title, artist and album
 // of 30 bytes each (year, comment and genre are not read). False when the
 // bytes do not start with "TAG".
+//
+// A field's text is its bytes up to the first zero byte: UTF-8 when they are
+// well-formed UTF-8 holding at least one character of several bytes (ffmpeg
+// writes its tags so), else ISO 8859-1. A field filled to its last byte may
+// end in part of a character that had no room left (ffmpeg cuts there);
+// that part is dropped.
 bool DecodeId3v1Tag(std::span<const std::uint8_t, kId3v1Bytes> bytes, Id3v1Tag& tag);
 
 // Reads and decodes the tag at the end of `file`; false when the file is

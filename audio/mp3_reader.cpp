@@ -4,6 +4,7 @@
 
 #include "audio/frame_scanner.h"
 #include "audio/id3.h"
+#include "audio/id3v2_text.h"
 #include "audio/mpeg_header.h"
 #include "audio/text_fields.h"
 
@@ -155,12 +156,20 @@ void Mp3Reader::ExtrapolateFromFirstFrame(std::uint32_t tagV2Length) {
   DurationSeconds = WholeSeconds(seconds);
 }
 
+// The ID3v1 texts; a title or an artist missing there comes from the ID3v2
+// tag, the only one of most files tagged today.
 void Mp3Reader::ReadTagTexts() {
   Id3v1Tag tag;
-  if (!ReadId3v1Tag(file_, tag)) return;
-  StoreTagText(Title, tag.title.View());
-  StoreTagText(Author, tag.artist.View());
-  StoreTagText(Album, tag.album.View());
+  if (ReadId3v1Tag(file_, tag)) {
+    StoreTagText(Title, tag.title.View());
+    StoreTagText(Author, tag.artist.View());
+    StoreTagText(Album, tag.album.View());
+  }
+  Id3v2Texts front;
+  if ((Title.Empty() || Author.Empty()) && ReadId3v2Texts(file_, front)) {
+    if (Title.Empty()) StoreTagText(Title, front.title.View());
+    if (Author.Empty()) StoreTagText(Author, front.artist.View());
+  }
 }
 
 void Mp3Reader::ApplyFallbacks(std::uint32_t trackNumber) {
