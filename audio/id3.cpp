@@ -20,14 +20,21 @@ std::uint32_t Id3v2TagLength(std::span<const std::uint8_t, kId3v2HeaderBytes> he
   return size + kFrameBytes + ((head[5] & kFooterFlag) != 0 ? kFrameBytes : 0);
 }
 
-std::uint32_t SkipId3v2Tag(AudioFile& file) {
+std::uint64_t SkipId3v2Tags(AudioFile& file) {
   std::array<std::uint8_t, kId3v2HeaderBytes> head{};
-  file.Seek(0);
-  const std::uint32_t length = file.Read(head.data(), head.size()) == head.size() ? Id3v2TagLength(head) : 0;
+  std::uint64_t end = 0;
+  // Every tag moves the end on by at least its 10 header bytes and none is
+  // looked for past the end of the file, so the loop ends.
+  while (end < file.Size()) {
+    file.Seek(end);
+    const std::uint32_t length = file.Read(head.data(), head.size()) == head.size() ? Id3v2TagLength(head) : 0;
+    if (length == 0) break;
+    end += length;
+  }
   // A seek, not a read: a tag's bytes (cover pictures above all) are never
   // looked at, so none of them can pass for a frame header.
-  file.Seek(length);
-  return length;
+  file.Seek(end);
+  return end;
 }
 
 namespace {

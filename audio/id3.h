@@ -22,10 +22,12 @@ inline constexpr std::size_t kId3v2HeaderBytes = 10;
 // footer bytes when flag 0x10 is set. 0 when `head` is not such a header.
 std::uint32_t Id3v2TagLength(std::span<const std::uint8_t, kId3v2HeaderBytes> head);
 
-// Positions `file` just after a well-formed ID3v2 tag at its very start (a
-// tag that claims more than the file holds leaves it past the end), or at
-// the start when there is none; returns the tag's length, or 0.
-std::uint32_t SkipId3v2Tag(AudioFile& file);
+// Positions `file` just after the well-formed ID3v2 tags at its very start,
+// each right after the one before (taggers that add a tag in front of the
+// old one leave several), or at the start when there is none; returns the
+// bytes they take, or 0. A tag that claims more than the file holds leaves
+// the position past the end.
+std::uint64_t SkipId3v2Tags(AudioFile& file);
 
 inline constexpr std::size_t kId3v1Bytes = 128;
 inline constexpr std::size_t kId3v1TextBytes = 30;

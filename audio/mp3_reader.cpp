@@ -1,12 +1,16 @@
 #include "audio/mp3_reader.h"
 
+#include <array>
 #include <limits>
+#include <span>
 
 #include "audio/frame_scanner.h"
 #include "audio/id3.h"
 #include "audio/id3v2_text.h"
 #include "audio/mpeg_header.h"
+#include "audio/sampled_bitrate.h"
 #include "audio/text_fields.h"
+#include "audio/vbr_header.h"
 
 namespace korvane::audio {
 
@@ -15,25 +19,24 @@ namespace {
 // Three hours: the longest duration an extrapolation is trusted with.
 constexpr std::uint32_t kMaxValidSeconds = 10800;
 
-std::uint32_t WholeSeconds(double seconds) {
+// Whole seconds, or whole kbit/s, truncated.
+std::uint32_t Truncated(double value) {
   // Beyond the field's range only for files of terabytes (or a wrapped
-  // size): keep such a duration huge rather than let it wrap.
+  // size): keep such a figure huge rather than let it wrap.
   constexpr double kMax = std::numeric_limits<std::uint32_t>::max();
-  return seconds >= kMax ? std::numeric_limits<std::uint32_t>::max() : static_cast<std::uint32_t>(seconds);
+  return value >= kMax ? std::numeric_limits<std::uint32_t>::max() : static_cast<std::uint32_t>(value);
 }
 
-// Seconds that `bytes` of audio last at `bitrate` kbit/s.
-double SecondsAt(std::uint64_t bytes, std::int32_t bitrate) {
-  return static_cast<double>(bytes) * 8.0 / static_cast<double>(bitrate * 1000);
-}
+// Seconds that `bytes` of audio last at `kbps` kbit/s.
+double SecondsAt(std::uint64_t bytes, double kbps) { return static_cast<double>(bytes) * 8.0 / (kbps * 1000.0); }
 
 // The bytes an extrapolation takes as audio: everything but the leading
-// ID3v2 tag and the 128 bytes an ID3v1 tag would take, whether or not the
+// ID3v2 tags and the 128 bytes an ID3v1 tag would take, whether or not the
 // file ends with one. Below 4 GiB the size is 32 bits wide, so a file shorter
 // than 128 bytes wraps round to a size far too long to be valid. From 4 GiB
 // on the true size counts, so that no such file wraps into a plausible one.
-std::uint64_t ExtrapolatedBytes(std::uint64_t fileSize, std::uint32_t tagV2Length) {
-  const std::uint64_t bytes = fileSize - kId3v1Bytes - tagV2Length;
+std::uint64_t ExtrapolatedBytes(std::uint64_t fileSize, std::uint64_t tagsV2Length) {
+  const std::uint64_t bytes = fileSize - kId3v1Bytes - tagsV2Length;
   return fileSize <= std::numeric_limits<std::uint32_t>::max() ? static_cast<std::uint32_t>(bytes) : bytes;
 }
 
@@ -63,7 +66,7 @@ void Mp3Reader::Clear() {
 bool Mp3Reader::InspectPrecise(std::u16string_view path, std::uint32_t trackNumber) {
   Clear();
   if (!file_.Open(path)) return false;
-  SkipId3v2Tag(file_);
+  SkipId3v2Tags(file_);
   WalkFrames();
   ReadTagTexts();
   ApplyFallbacks(trackNumber);
@@ -80,7 +83,7 @@ bool Mp3Reader::EstimateDuration(std::u16string_view path) { return Extrapolate(
 bool Mp3Reader::Extrapolate(std::u16string_view path, std::optional<std::uint32_t> tagTrackNumber) {
   Clear();
   if (!file_.Open(path)) return false;
-  ExtrapolateFromFirstFrame(SkipId3v2Tag(file_));
+  ExtrapolateFromFirstFrame(SkipId3v2Tags(file_));
   if (tagTrackNumber) {
     ReadTagTexts();
     ApplyFallbacks(*tagTrackNumber);
@@ -134,26 +137,37 @@ void Mp3Reader::WalkFrames() {
   if (FrameCount > 0) {
     Flags |= kDurationComputed;
     AverageBitrate = static_cast<std::uint32_t>(bitrateSum / FrameCount);
-    DurationSeconds = WholeSeconds(seconds);
+    DurationSeconds = Truncated(seconds);
   }
 }
 
-// The whole file at the first frame's bitrate.
-void Mp3Reader::ExtrapolateFromFirstFrame(std::uint32_t tagV2Length) {
+// The whole file from the first frame: its header's frame count when it has
+// one, else the file's audio bytes at the mean bitrate of frames sampled
+// over the file (the first frame's own bitrate when they all have it, or
+// when none could be sampled).
+void Mp3Reader::ExtrapolateFromFirstFrame(std::uint64_t tagsV2Length) {
   double seconds = 0.0;
   std::uint32_t word = 0;
   if (FindFrameHeader(file_, word, 0)) {
     const FrameHeader header = DecodeFrameHeader(word);
     VersionCode = header.versionCode;
     Layer = header.layer;
-    const std::int32_t bitrate = LookupBitrate(VersionCode, Layer, header.bitrateIndex);
-    if (bitrate > 0) {
-      AverageBitrate = static_cast<std::uint32_t>(bitrate);
-      seconds = SecondsAt(ExtrapolatedBytes(file_.Size(), tagV2Length), bitrate);
+    const std::uint64_t frameStart = file_.Position() - 4;
+    const std::uint64_t audioBytes = ExtrapolatedBytes(file_.Size(), tagsV2Length);
+    std::array<std::uint8_t, kVbrHeaderBytes> frame{};
+    file_.Seek(frameStart);
+    seconds = VbrHeaderSeconds(std::span(frame).first(file_.Read(frame.data(), frame.size())));
+    if (seconds > 0.0) {
+      AverageBitrate = Truncated(static_cast<double>(audioBytes) * 8.0 / (seconds * 1000.0));
+    } else if (const std::int32_t bitrate = LookupBitrate(VersionCode, Layer, header.bitrateIndex); bitrate > 0) {
+      const double sampled = SampledMeanBitrate(file_, frameStart, header);
+      const double kbps = sampled > 0.0 ? sampled : bitrate;
+      AverageBitrate = Truncated(kbps);
+      seconds = SecondsAt(audioBytes, kbps);
     }
   }
   Flags |= kDurationComputed;
-  DurationSeconds = WholeSeconds(seconds);
+  DurationSeconds = Truncated(seconds);
 }
 
 // The ID3v1 texts; a title or an artist missing there comes from the ID3v2

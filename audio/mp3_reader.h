@@ -2,9 +2,9 @@
 // frames, its title, artist and album from its ID3v1 tag. One reader holds
 // the result of its last inspection; every inspection clears it first.
 //
-// Every inspection looks for the first frame after a leading ID3v2 tag (the
-// tag is stepped over, never scanned: its pictures hold bytes that look like
-// frame headers), and the extrapolations do not count the tag as audio.
+// Every inspection looks for the first frame after the leading ID3v2 tags
+// (they are stepped over, never scanned: their pictures hold bytes that look
+// like frame headers), and the extrapolations do not count them as audio.
 #pragma once
 
 #include <cstdint>
@@ -34,8 +34,9 @@ class Mp3Reader {
 
   // Walks every frame and reads the tag; true when the duration is above 0.
   bool InspectPrecise(std::u16string_view path, std::uint32_t trackNumber);
-  // Extrapolates from the first frame and the file size, reads the tag;
-  // returns IsValid().
+  // Takes the frame count of a Xing, Info or VBRI header in the first frame,
+  // or else extrapolates from the file size at the mean bitrate of frames
+  // sampled over the file; reads the tag; returns IsValid().
   bool InspectFast(std::u16string_view path, std::uint32_t trackNumber);
   // InspectFast without the tag.
   bool EstimateDuration(std::u16string_view path);
@@ -64,7 +65,7 @@ class Mp3Reader {
   // The fast inspection with `tagTrackNumber`, the estimate without.
   bool Extrapolate(std::u16string_view path, std::optional<std::uint32_t> tagTrackNumber);
   void WalkFrames();
-  void ExtrapolateFromFirstFrame(std::uint32_t tagV2Length);
+  void ExtrapolateFromFirstFrame(std::uint64_t tagsV2Length);
   void ReadTagTexts();
   void ApplyFallbacks(std::uint32_t trackNumber);
 

@@ -34,6 +34,13 @@ TOOL_ENV = dict(os.environ, LC_ALL="C.UTF-8")
 # 3.5 seconds of two tones and a chirp, so that VBR frames differ in size.
 SOURCE = ("aevalsrc=exprs=0.3*sin(2*PI*440*t)+0.1*sin(2*PI*(200+900*t)*t)"
           "|0.3*sin(2*PI*660*t):s=44100:d=3.5")
+# 24.5 seconds of tones and chirps whose loudness swells and fades, after
+# half a second of silence (which VBR encoders code at their lowest rate):
+# what a duration taken from the first frames gets wrong.
+LONG_SOURCE = ("aevalsrc=exprs=if(gt(t\\,0.5)\\,(0.3+0.7*abs(sin(t/5)))*(0.3*sin(2*PI*440*t)"
+               "+0.1*sin(2*PI*(300+2400*mod(t\\,0.5))*t))\\,0)"
+               "|if(gt(t\\,0.5)\\,0.3*sin(2*PI*660*t)+0.05*sin(2*PI*(3000-2000*mod(t\\,0.7))*t)\\,0)"
+               ":s=44100:d=24.5")
 
 failures = []
 
@@ -88,6 +95,26 @@ def asf_text(written):
     return text if len(text) <= 26 else text[:26] + "..."
 
 
+def shortened(text):
+    """A tag text as the readers store it: trailing spaces trimmed, more than
+    26 characters cut to 26 and "..."."""
+    text = text.rstrip(" ")
+    return text if len(text) <= 26 else text[:26] + "..."
+
+
+def id3v2_text(written):
+    """What an ID3v2 title or artist reads back as: the 30 characters of an
+    ID3v1 field's room, then trimmed and shortened (texts of the Basic
+    Multilingual Plane, where a character is one UTF-16 unit)."""
+    return shortened(written[:30])
+
+
+def utf8_id3v1_text(written):
+    """What an ID3v1 field that ffmpeg filled with UTF-8 reads back as: its
+    first 30 bytes less a character they cut, trimmed and shortened."""
+    return shortened(written.encode("utf-8")[:30].decode("utf-8", errors="ignore"))
+
+
 def syncsafe(value):
     return bytes((value >> shift) & 0x7F for shift in (21, 14, 7, 0))
 
@@ -102,29 +129,52 @@ def decoy_id3v2_tag(frames):
     return b"ID3\x03\x00\x00" + syncsafe(len(body)) + body
 
 
-def id3v2_length(data):
-    """Bytes of a leading ID3v2 tag, footer included; 0 when none."""
-    if data[:3] != b"ID3":
+def id3v2_length(data, at=0):
+    """Bytes of an ID3v2 tag at `at`, footer included; 0 when none."""
+    if data[at:at + 3] != b"ID3":
         return 0
     size = 0
-    for b in data[6:10]:
+    for b in data[at + 6:at + 10]:
         size = size * 128 + b
-    return 10 + size + (10 if data[5] & 0x10 else 0)
+    return 10 + size + (10 if data[at + 5] & 0x10 else 0)
+
+
+def id3v2_tags(data):
+    """The (start, length) of each ID3v2 tag at the start of `data`, one
+    right after the other."""
+    tags, at = [], 0
+    while id3v2_length(data, at):
+        tags.append((at, id3v2_length(data, at)))
+        at += tags[-1][1]
+    return tags
+
+
+def leading_tags_length(data):
+    return sum(length for _, length in id3v2_tags(data))
 
 
 def starts_with_xing_frame(data):
     """True when the first frame holds a Xing or Info header, which ffprobe
-    reads as file information and does not count as a packet."""
-    at = id3v2_length(data)
+    reads as file information and does not count as a packet. It follows the
+    side information, which a checksum may or may not come before (lame
+    writes it at the place without one)."""
+    at = leading_tags_length(data)
     header = int.from_bytes(data[at:at + 4], "big")
     if header & 0xFFE00000 != 0xFFE00000 or (header >> 17) & 3 != 1:  # Layer III only
         return False
     mpeg1 = (header >> 19) & 3 == 3
     mono = (header >> 6) & 3 == 3
     side_info = (17 if mono else 32) if mpeg1 else (9 if mono else 17)
-    crc = 0 if header & 0x10000 else 2
-    at += 4 + crc + side_info
-    return data[at:at + 4] in (b"Xing", b"Info")
+    places = [4 + side_info] + ([] if header & 0x10000 else [6 + side_info])
+    return any(data[at + place:at + place + 4] in (b"Xing", b"Info") for place in places)
+
+
+def decoded_seconds(stream):
+    """The duration of the frames ffprobe decodes. Without a Xing header
+    ffprobe's own duration of a VBR file is an estimate from a bitrate."""
+    rate = int(stream["sample_rate"])
+    samples = 1152 if stream["codec_name"] == "mp2" or VERSION_BY_RATE[rate] == 3 else 576
+    return int(stream["nb_read_packets"]) * samples / rate
 
 
 # ---------------------------------------------------------------- files
@@ -144,6 +194,24 @@ def with_decoy_tag(make):
             audio = f.read()
         with open(out, "wb") as f:
             f.write(decoy_id3v2_tag(80) + audio)
+    return build
+
+
+def with_new_tag(make):
+    """The file that `make` writes, with a small ID3v2 tag made by ffmpeg in
+    front of the one it has, as taggers that do not remove the old tag
+    leave it."""
+    def build(src, out):
+        make(src, out)
+        tagged = out + ".tag.mp3"
+        run(["ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i", "anullsrc=r=44100", "-t", "0.05",
+             "-metadata", "album=Newer Tag", "-id3v2_version", "4", "-write_xing", "0", tagged])
+        with open(tagged, "rb") as f:
+            tag = f.read()
+        with open(out, "rb") as f:
+            audio = f.read()
+        with open(out, "wb") as f:
+            f.write(tag[:id3v2_length(tag)] + audio)
     return build
 
 
@@ -182,6 +250,30 @@ MP3_CASES = [
     # Large ID3v2 tags whose bytes pass the sync test
     ("cover_art.mp3", with_cover, True, ("Cover Art Song", "Picture Band")),
     ("decoy_tag.mp3", with_decoy_tag(lame("-b", "128", "-t")), True, None),
+    ("two_tags.mp3", with_new_tag(with_decoy_tag(lame("-b", "128", "-t"))), True, None),
+]
+
+# name, how it is made from LONG_SOURCE, whether its first frame gives the
+# frame count (lame -t writes no Xing header)
+DURATION_CASES = [
+    ("long_cbr_info.mp3", lame("-b", "128"), True),
+    ("long_cbr_bare.mp3", lame("-b", "128", "-t"), False),
+    ("long_abr.mp3", lame("--abr", "96"), True),
+    ("long_abr_bare.mp3", lame("--abr", "96", "-t"), False),
+    ("long_vbr.mp3", lame("-V", "2"), True),
+    ("long_vbr_crc.mp3", lame("-V", "2", "-p"), True),
+    ("long_vbr_bare.mp3", lame("-V", "2", "-t"), False),
+    ("long_vbr0_bare.mp3", lame("-V", "0", "-t"), False),
+    ("long_vbr_ffmpeg.mp3", ffmpeg("-c:a", "libmp3lame", "-q:a", "4"), True),
+    ("long_abr_ffmpeg.mp3", ffmpeg("-c:a", "libmp3lame", "-abr", "1", "-b:a", "128k"), True),
+    ("long_cbr48_ffmpeg.mp3", ffmpeg("-ar", "48000", "-c:a", "libmp3lame", "-b:a", "192k"), True),
+    # MPEG-2 and MPEG-2.5
+    ("long_mpeg2_vbr.mp3", lame("--resample", "22.05", "-V", "4"), True),
+    ("long_mpeg2_vbr_bare.mp3", lame("--resample", "22.05", "-V", "4", "-t"), False),
+    ("long_mpeg2_mono_bare.mp3", lame("-m", "m", "--resample", "16", "-V", "6", "-t"), False),
+    ("long_mpeg25_vbr.mp3", lame("--resample", "8", "-V", "6"), True),
+    ("long_mpeg25_vbr_bare.mp3", lame("--resample", "11.025", "-V", "6", "-t"), False),
+    ("long_mpeg25_cbr_bare.mp3", lame("--resample", "8", "-b", "16", "-t"), False),
 ]
 
 # name, ffmpeg options, title written, artist written
@@ -257,6 +349,7 @@ def check_mp3(tool, work, src):
         check(name, "Author", artist or FALLBACK_AUTHOR["en"], report["Author"])
         if cbr:
             check(name, "precise AverageBitrate", int(stream["bit_rate"]) // 1000, report["AverageBitrate"])
+        if cbr or xing:
             check(name, "fast Result", True, fast[number - 1]["Result"])
             check_near(name, "fast DurationSeconds", duration, fast[number - 1]["DurationSeconds"], 1.0)
         check(name, "fast Title", report["Title"], fast[number - 1]["Title"])
@@ -266,6 +359,74 @@ def check_mp3(tool, work, src):
     french = inspect(tool, [paths[0]], "--lang", "fr")[0]
     check(MP3_CASES[0][0], "French Title", FALLBACK_TITLE["fr"] % 1, french["Title"])
     check(MP3_CASES[0][0], "French Author", FALLBACK_AUTHOR["fr"], french["Author"])
+
+
+def check_durations(tool, work, src):
+    """Fast and estimated durations against those of the frames ffprobe
+    decodes: within 1 s or 2 % when the first frame gives the frame count,
+    within 10 % when the bitrate is sampled from the frames."""
+    paths = []
+    for name, make, _ in DURATION_CASES:
+        paths.append(os.path.join(work, name))
+        make(src, paths[-1])
+    precise = inspect(tool, paths, "--precise")
+    fast = inspect(tool, paths, "--fast")
+    estimate = inspect(tool, paths, "--estimate")
+    for number, (path, (name, _, counted)) in enumerate(zip(paths, DURATION_CASES)):
+        with open(path, "rb") as f:
+            check(name, "fixture: first frame holds a frame count", counted, starts_with_xing_frame(f.read()))
+        stream, _ = probe(path)
+        seconds = decoded_seconds(stream)
+        tolerance = max(1.0, 0.02 * seconds) if counted else 0.10 * seconds
+        check_near(name, "precise DurationSeconds", seconds, precise[number]["DurationSeconds"], 1.0)
+        check(name, "fast Result", True, fast[number]["Result"])
+        check_near(name, "fast DurationSeconds", seconds, fast[number]["DurationSeconds"], tolerance)
+        check(name, "estimate DurationSeconds", fast[number]["DurationSeconds"], estimate[number]["DurationSeconds"])
+
+
+# Titles and artists of files tagged as most are today: name, how it is
+# made, what the reader gives for a text that ffprobe reads, whether the
+# file ends with an ID3v1 tag. Texts whose UTF-8 is cut by ID3v1's 30 bytes
+# inside a character of two and of three bytes.
+UTF8_TITLE, UTF8_ARTIST = "Crème brûlée et café à Noël", "Crème brûlée à la fête d’été"
+TAG_CASES = [
+    ("v2_only_ffmpeg24.mp3", ffmpeg("-c:a", "libmp3lame", "-b:a", "128k", "-metadata", "title=" + UTF8_TITLE,
+                                    "-metadata", "artist=Zoë Ørsted"), id3v2_text, False),
+    ("v2_only_ffmpeg23.mp3", ffmpeg("-c:a", "libmp3lame", "-b:a", "128k", "-id3v2_version", "3",
+                                    "-metadata", "title=Déjà vu, encore une fois et toujours", "-metadata",
+                                    "artist=Ἀφροδίτη"), id3v2_text, False),
+    ("v2_only_lame_latin1.mp3", lame("-b", "128", "--id3v2-only", "--tt", "Été indien", "--ta", "Joë Dassin"),
+     id3v2_text, False),
+    ("v2_only_lame_utf16.mp3", lame("-b", "128", "--id3v2-only", "--id3v2-utf16", "--tt", "Łódź nocą",
+                                    "--ta", "Dvořák"), id3v2_text, False),
+    ("utf8_v1_ffmpeg.mp3", ffmpeg("-c:a", "libmp3lame", "-b:a", "128k", "-id3v2_version", "3", "-write_id3v1", "1",
+                                  "-metadata", "title=" + UTF8_TITLE, "-metadata", "artist=" + UTF8_ARTIST),
+     utf8_id3v1_text, True),
+]
+
+
+def check_tag_names(tool, work, src):
+    """Title and artist against ffprobe's, in both inspections that read
+    them; the files must hold the tags their names say."""
+    paths = []
+    for name, make, _, _ in TAG_CASES:
+        paths.append(os.path.join(work, name))
+        make(src, paths[-1])
+    precise = inspect(tool, paths, "--precise")
+    fast = inspect(tool, paths, "--fast")
+    for number, (path, (name, _, stored, v1)) in enumerate(zip(paths, TAG_CASES)):
+        with open(path, "rb") as f:
+            data = f.read()
+        check(name, "fixture: ID3v2 tag in front", True, id3v2_length(data) > 0)
+        check(name, "fixture: ID3v1 tag at the end", v1, data[-128:-125] == b"TAG")
+        if v1:
+            check(name, "fixture: ID3v1 title cut inside a character", True,
+                  data[-128 + 3 + 29] >= 0xC2 and data[-128 + 3 + 30] == UTF8_ARTIST.encode()[0])
+        out = run(["ffprobe", "-v", "error", "-show_entries", "format_tags=title,artist", "-of", "json", path])
+        tags = json.loads(out.stdout)["format"]["tags"]
+        for report in (precise[number], fast[number]):
+            check(name, "Title", stored(tags["title"]), report["Title"])
+            check(name, "Author", stored(tags["artist"]), report["Author"])
 
 
 def check_wma(tool, work, src):
@@ -289,11 +450,14 @@ def check_wma(tool, work, src):
 
 
 def check_fixtures(work):
-    """The large-tag files must be what their names say, or they prove nothing."""
-    for name in ("cover_art.mp3", "decoy_tag.mp3"):
+    """The large-tag files must be what their names say, or they prove
+    nothing: their last tag is large and holds what looks like frames."""
+    for name, tags in (("cover_art.mp3", 1), ("decoy_tag.mp3", 1), ("two_tags.mp3", 2)):
         with open(os.path.join(work, name), "rb") as f:
             data = f.read()
-        tag = data[:id3v2_length(data)]
+        check(name, "fixture: ID3v2 tags in a row", tags, len(id3v2_tags(data)))
+        start, length = id3v2_tags(data)[-1]
+        tag = data[start:start + length]
         check(name, "fixture: ID3v2 tag longer than 10000 bytes", True, len(tag) > 10000)
         check(name, "fixture: tag holds bytes passing the sync test", True,
               any(tag[i] == 0xFF and tag[i + 1] >= 0xE0 for i in range(len(tag) - 1)))
@@ -317,6 +481,10 @@ def main():
             run(["ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i", SOURCE, src])
             check_mp3(tool, work, src)
             check_fixtures(work)
+            check_tag_names(tool, work, src)
+            long_src = os.path.join(work, "long_source.wav")
+            run(["ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i", LONG_SOURCE, long_src])
+            check_durations(tool, work, long_src)
             check_wma(tool, work, src)
     for line in failures:
         print("FAIL " + line)

@@ -37,10 +37,12 @@ constexpr std::uint32_t k320 = 0xFFFBE000;  // 320 kbit/s: 1044
 
 // 100 frames, 2.6 s, no tag: the reader gives it the numbered fallback title.
 const std::string kMp3 = testing::Frames(k128, 417, 100);
-// Bitrates that change along the file: a fast inspection extrapolates from
-// the first frame (20 s), a precise one adds up every frame (7 s).
-const std::string kVbrMp3 =
-    testing::Frames(k64, 208, 100) + testing::Frames(k128, 417, 100) + testing::Frames(k320, 1044, 100);
+// Bitrates that change along the file, after a first frame whose Xing header
+// counts 1000 frames: a fast inspection takes that count (26 s), a precise
+// one adds up every frame (7 s).
+const std::string kVbrMp3 = testing::FrameHolding(k128, 417, 36, testing::XingHeader(1000)) +
+                            testing::Frames(k64, 208, 100) + testing::Frames(k128, 417, 100) +
+                            testing::Frames(k320, 1044, 100);
 const std::string kNotAudio = "not audio at all";
 
 std::string Wma(std::u16string_view title) {
@@ -197,9 +199,9 @@ TEST_F(Generation, SkipsFilesWhosePathThePlaylistCannotHoldWhole) {
   EXPECT_EQ(Entries(playlist), (std::vector<Entry>{{"Track n°01", "ok.mp3", "00:00:02.000"}}));
 }
 
-TEST_F(Generation, FastModeExtrapolatesFromTheFirstFramePreciseWalksThemAll) {
+TEST_F(Generation, FastModeTakesTheFirstFramesCountPreciseWalksThemAll) {
   Put("Mix/vbr.mp3", kVbrMp3);
-  for (const auto& [fast, duration] : {std::pair{true, "00:00:20.000"}, std::pair{false, "00:00:07.000"}}) {
+  for (const auto& [fast, duration] : {std::pair{true, "00:00:26.000"}, std::pair{false, "00:00:07.000"}}) {
     ASSERT_EQ(Generate("Mix", fast), 1);
     EXPECT_EQ(Entries(playlist), (std::vector<Entry>{{"Track n°01", "vbr.mp3", duration}})) << fast;
   }

@@ -15,6 +15,7 @@
 namespace korvane {
 namespace {
 
+using testing::FrameHolding;
 using testing::Frames;
 using testing::HeaderBytes;
 using text::U16;
@@ -23,6 +24,7 @@ using text::U16;
 constexpr std::uint32_t k128 = 0xFFFB9064;  // 128 kbit/s: 417-byte frames
 constexpr std::uint32_t k64 = 0xFFFB5000;   // 64 kbit/s: 208
 constexpr std::uint32_t k320 = 0xFFFBE000;  // 320 kbit/s: 1044
+constexpr std::uint32_t k32 = 0xFFFB1000;   // 32 kbit/s: 104
 
 // 128 bytes: "TAG", title, artist and album (30 bytes each, zero-padded).
 std::string Id3v1(std::string title, std::string artist = "", std::string album = "") {
@@ -129,15 +131,80 @@ TEST_F(Mp3Inspection, PreciseKeepsTheFirstFramesVersionAndTheLastFramesFields) {
   EXPECT_EQ(reader_.ChannelMode + reader_.CopyrightBit + reader_.OriginalBit + reader_.Emphasis, 0u);
 }
 
-TEST_F(Mp3Inspection, VariableBitrateAddsEachFrameWhileFastTrustsTheFirst) {
+TEST_F(Mp3Inspection, VariableBitrateAddsEachFrameWhileFastSamplesTheFile) {
   const auto path = Write("vbr.mp3", Frames(k64, 208, 100) + Frames(k128, 417, 100) + Frames(k320, 1044, 100));
   ASSERT_TRUE(reader_.InspectPrecise(path, 1));
   EXPECT_EQ(reader_.FrameCount, 300u);
   EXPECT_EQ(reader_.DurationSeconds, 7u);  // 100 × (0.026 + 0.0260625 + 0.0261)
   EXPECT_EQ(reader_.AverageBitrate, 170u);
+  // The first frame's 64 kbit/s would make the 166772 bytes last 20 s; the
+  // stretches sampled take in most frames of so short a file.
   ASSERT_TRUE(reader_.InspectFast(path, 1));
-  EXPECT_EQ(reader_.DurationSeconds, 20u);  // 166772 bytes at 64 kbit/s
-  EXPECT_EQ(reader_.AverageBitrate, 64u);
+  EXPECT_EQ(reader_.DurationSeconds, 7u);
+  EXPECT_EQ(reader_.AverageBitrate, 183u);
+}
+
+TEST_F(Mp3Inspection, ExtrapolationsTakeTheFrameCountOfTheFirstFrame) {
+  // 500 pairs of a 64 and a 320 kbit/s frame: 26.12 s, which the first
+  // frame's 128 kbit/s would make 39 s.
+  std::string audio;
+  for (int i = 0; i < 500; ++i) audio += Frames(k64, 208, 1) + Frames(k320, 1044, 1);
+  struct Case {
+    const char* what;
+    std::string first;
+    std::uint32_t seconds, kbps;
+  };
+  const Case cases[] = {
+      // A count of 2000 frames of 1152 samples at 44100 Hz: 52.24 s, whatever
+      // the file holds, and its 626417 bytes in that time.
+      {"Xing", FrameHolding(k128, 417, 36, testing::XingHeader(2000)), 52, 95},
+      {"VBRI", FrameHolding(k128, 417, 36, testing::VbriHeader(2000)), 52, 95},
+      // Without a count, the frames sampled: about 192 kbit/s.
+      {"Xing without a count", FrameHolding(k128, 417, 36, testing::XingHeader(2000, "Xing", 14)), 26, 192},
+  };
+  for (const Case& c : cases) {
+    const auto path = Write("vbr.mp3", c.first + audio + Id3v1("Song"));
+    EXPECT_TRUE(reader_.InspectFast(path, 1)) << c.what;
+    EXPECT_EQ(reader_.DurationSeconds, c.seconds) << c.what;
+    EXPECT_EQ(reader_.AverageBitrate, c.kbps) << c.what;
+    EXPECT_EQ(reader_.Title, u"Song") << c.what;
+    EXPECT_TRUE(reader_.EstimateDuration(path)) << c.what;
+    EXPECT_EQ(reader_.DurationSeconds, c.seconds) << c.what;
+    EXPECT_EQ(reader_.AverageBitrate, c.kbps) << c.what;
+  }
+  // The count gives the duration, however short the file.
+  EXPECT_FALSE(reader_.InspectFast(Write("long.mp3", FrameHolding(k128, 417, 36, testing::XingHeader(500000))), 1));
+  EXPECT_EQ(reader_.DurationSeconds, 13061u);
+}
+
+TEST_F(Mp3Inspection, WithoutACountFramesSampledOverTheFileGiveTheBitrate) {
+  // 128 kbit/s frames whose data is full of what looks like 32 kbit/s
+  // headers, never 104 bytes apart.
+  std::string lookalikes = HeaderBytes(k128);
+  while (lookalikes.size() < 417) lookalikes += std::string("\xFF\xFB\x10\x00\x00", 5);
+  lookalikes.resize(417);
+  std::string lookalikeFrames;
+  for (int i = 0; i < 1000; ++i) lookalikeFrames += lookalikes;
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::uint32_t seconds, kbps;
+  };
+  const Case cases[] = {
+      // Precise: 26 s. The first frame's 64 kbit/s would make it 130 s.
+      {"first frame unlike the rest", Frames(k64, 208, 1) + Frames(k320, 1044, 1000), 26, 320},
+      // Precise: 28 s. Two quiet seconds at 32 kbit/s would make it 263 s,
+      // and a mean of the first 16 KiB 142 s.
+      {"quiet start", Frames(k32, 104, 77) + Frames(k320, 1044, 1000), 26, 320},
+      // Precise: 26 s, taking the 128 kbit/s frames alone.
+      {"data like headers", lookalikeFrames, 26, 128},
+  };
+  for (const Case& c : cases) {
+    const auto path = Write("sampled.mp3", c.bytes);
+    EXPECT_TRUE(reader_.EstimateDuration(path)) << c.what;
+    EXPECT_EQ(reader_.DurationSeconds, c.seconds) << c.what;
+    EXPECT_EQ(reader_.AverageBitrate, c.kbps) << c.what;
+  }
 }
 
 TEST_F(Mp3Inspection, FreeFormatAndBadBitrateFramesCountButAddNothing) {
@@ -233,9 +300,11 @@ TEST_F(Mp3Inspection, LeadingId3v2TagIsSteppedOverNotScanned) {
 
 TEST_F(Mp3Inspection, OnlyAWellFormedId3v2TagIsSteppedOver) {
   // The tag's body, and the 10 bytes after it, start with a 64 kbit/s decoy;
-  // the frames after them are 128 kbit/s.
-  const std::string decoy = HeaderBytes(k64) + std::string(96, '\0');
-  const std::string footerDecoy = HeaderBytes(k64) + std::string(6, '\0');
+  // the frames after them are 128 kbit/s. The decoy is MPEG-2, so that the
+  // fast inspection's mean bitrate does not take in the frames after it.
+  constexpr std::uint32_t kMpeg2At64 = 0xFFF38000;
+  const std::string decoy = HeaderBytes(kMpeg2At64) + std::string(96, '\0');
+  const std::string footerDecoy = HeaderBytes(kMpeg2At64) + std::string(6, '\0');
   struct Case {
     const char* what;
     std::string head;
@@ -257,6 +326,54 @@ TEST_F(Mp3Inspection, OnlyAWellFormedId3v2TagIsSteppedOver) {
   // Well-formed, the body's decoy is never seen.
   reader_.InspectFast(Write("v2.mp3", Id3v2Head(100) + decoy + Frames(k128, 417, 100)), 1);
   EXPECT_EQ(reader_.AverageBitrate, 128u);
+}
+
+TEST_F(Mp3Inspection, EveryId3v2TagInARowIsSteppedOver) {
+  // A tagger that adds a tag in front of the old one: the second tag's
+  // bytes start with a Layer I header at 192 kbit/s.
+  std::string picture = HeaderBytes(0xFFFF6000);
+  while (picture.size() < 40000) picture += std::string("\xFF\xFB\x50\x00\xFF\xE0\x12", 7);
+  picture.resize(40000);
+  const std::string first = Id3v2Head(100) + std::string(100, '\0');
+  const std::string second = Id3v2Head(40000) + picture;
+  const std::string audio = Frames(k128, 417, 1000) + Id3v1("Song");
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::int32_t layer;
+  };
+  const Case cases[] = {
+      {"two tags", first + second + audio, 3},
+      {"three tags, one empty", first + Id3v2Head(0) + second + audio, 3},
+      // Only tags that follow one another lead the file.
+      {"a byte between", first + std::string(1, '\0') + second + audio, 1},
+      {"second not well-formed", first + second.substr(0, 9) + "\x80" + picture + audio, 1},
+  };
+  for (const Case& c : cases) {
+    const auto path = Write("tags.mp3", c.bytes);
+    reader_.InspectPrecise(path, 1);
+    EXPECT_EQ(reader_.Layer, c.layer) << c.what;
+    reader_.InspectFast(path, 1);
+    EXPECT_EQ(reader_.Layer, c.layer) << c.what;
+    if (c.layer != 3) continue;
+    ASSERT_TRUE(reader_.InspectPrecise(path, 1)) << c.what;
+    EXPECT_EQ(reader_.FrameCount, 1000u) << c.what;
+    EXPECT_EQ(reader_.Title, u"Song") << c.what;
+    // None of the tags' bytes is audio: 417000 bytes at 128 kbit/s, not 28 s.
+    ASSERT_TRUE(reader_.EstimateDuration(path)) << c.what;
+    EXPECT_EQ(reader_.DurationSeconds, 26u) << c.what;
+  }
+}
+
+TEST_F(Mp3Inspection, Id3v2TagsUpToTheEndLeaveNoFrames) {
+  std::string tags;
+  for (int i = 0; i < 20000; ++i) tags += Id3v2Head(0);
+  for (const std::string& bytes : {tags, tags + Id3v2Head(1000) + Frames(k128, 417, 1)}) {
+    const auto path = Write("tags.mp3", bytes);
+    EXPECT_FALSE(reader_.InspectPrecise(path, 1));
+    EXPECT_EQ(reader_.FrameCount, 0u);
+    EXPECT_FALSE(reader_.EstimateDuration(path));
+  }
 }
 
 TEST_F(Mp3Inspection, Id3v2TagLongerThanTheFileLeavesNoFrames) {

@@ -8,6 +8,7 @@
 #include "audio/audio_file.h"
 #include "audio/frame_scanner.h"
 #include "audio/mpeg_header.h"
+#include "audio/vbr_header.h"
 #include "core/temp_dir.h"
 #include "support/byte_by_byte_scanner.h"
 #include "support/mpeg_bytes.h"
@@ -105,6 +106,64 @@ TEST(MpegHeader, FrameLengthPerLayerAndVersion) {
   for (const Case& c : cases)
     EXPECT_EQ(audio::FrameLength(c.version, c.layer, c.kbps, c.hz, c.padding), c.bytes)
         << c.version << " " << c.layer << " " << c.kbps << " " << c.hz << " " << c.padding;
+}
+
+// --- Frame counts written by encoders ----------------------------------------------
+
+TEST(VbrHeader, GivesTheDurationOfTheFrameCountWhereTheEncoderPutsIt) {
+  using testing::FrameHolding;
+  using testing::VbriHeader;
+  using testing::XingHeader;
+  // Layer III: MPEG-1 at 44100 Hz and 128 kbit/s (417 bytes), joint stereo,
+  // mono, with a checksum; MPEG-2 at 22050 Hz and MPEG-2.5 at 8000 Hz.
+  constexpr std::uint32_t kStereo = 0xFFFB9064, kMono = 0xFFFB90C4, kCrc = 0xFFFA9064;
+  constexpr std::uint32_t kMpeg2 = 0xFFF38000, kMpeg2Mono = 0xFFF380C0, kMpeg25 = 0xFFE31800;
+  constexpr double kMpeg1Frame = 1152.0 / 44100, kMpeg2Frame = 576.0 / 22050, kMpeg25Frame = 576.0 / 8000;
+  struct Case {
+    const char* what;
+    std::string frame;
+    double seconds;
+  };
+  const Case cases[] = {
+      // After the side information: 32 or 17 bytes in MPEG-1, 17 or 9 below.
+      {"MPEG-1 stereo", FrameHolding(kStereo, 417, 36, XingHeader(767)), 767 * kMpeg1Frame},
+      {"Info of a constant bitrate", FrameHolding(kStereo, 417, 36, XingHeader(767, "Info")), 767 * kMpeg1Frame},
+      {"MPEG-1 mono", FrameHolding(kMono, 417, 21, XingHeader(500)), 500 * kMpeg1Frame},
+      {"MPEG-2 stereo", FrameHolding(kMpeg2, 208, 21, XingHeader(558)), 558 * kMpeg2Frame},
+      {"MPEG-2 mono", FrameHolding(kMpeg2Mono, 208, 13, XingHeader(558)), 558 * kMpeg2Frame},
+      {"MPEG-2.5", FrameHolding(kMpeg25, 72, 21, XingHeader(280)), 280 * kMpeg25Frame},
+      {"all four fields", FrameHolding(kStereo, 417, 36, XingHeader(767, "Xing", 15, 123456)), 767 * kMpeg1Frame},
+      {"largest count", FrameHolding(kStereo, 417, 36, XingHeader(0xFFFFFFFF)), 0xFFFFFFFF * kMpeg1Frame},
+      // With a checksum, before it (as lame writes it) or after it.
+      {"checksum, header before it", FrameHolding(kCrc, 417, 36, XingHeader(767)), 767 * kMpeg1Frame},
+      {"checksum, header after it", FrameHolding(kCrc, 417, 38, XingHeader(767)), 767 * kMpeg1Frame},
+      // VBRI: 32 bytes after the frame header, whatever the version.
+      {"VBRI", FrameHolding(kStereo, 417, 36, VbriHeader(767, 99999)), 767 * kMpeg1Frame},
+      {"VBRI, MPEG-2.5", FrameHolding(kMpeg25, 72, 36, VbriHeader(280)), 280 * kMpeg25Frame},
+
+      // No count to take.
+      {"no header", FrameHolding(kStereo, 417, 0, ""), 0},
+      {"no frames flag", FrameHolding(kStereo, 417, 36, XingHeader(767, "Xing", 14, 555)), 0},
+      {"count of 0", FrameHolding(kStereo, 417, 36, XingHeader(0)), 0},
+      {"other tag", FrameHolding(kStereo, 417, 36, XingHeader(767, "Xinf")), 0},
+      {"mono place in stereo", FrameHolding(kStereo, 417, 21, XingHeader(767)), 0},
+      {"checksum place without one", FrameHolding(kStereo, 417, 38, XingHeader(767)), 0},
+      {"Layer II", FrameHolding(0xFFFD8000, 417, 36, XingHeader(767)), 0},
+      {"free format", FrameHolding(0xFFFB0064, 417, 36, XingHeader(767)), 0},
+      {"bad bitrate", FrameHolding(0xFFFBF064, 417, 36, XingHeader(767)), 0},
+      {"reserved sampling frequency", FrameHolding(0xFFFB9C64, 417, 36, XingHeader(767)), 0},
+      {"no sync", FrameHolding(0xFFDB9064, 417, 36, XingHeader(767)), 0},
+      {"count cut off by the end", FrameHolding(kStereo, 417, 36, XingHeader(767)).substr(0, 47), 0},
+      {"only a header word", HeaderBytes(kStereo), 0},
+      {"nothing", "", 0},
+      // A 48-byte frame (8 kbit/s at 12000 Hz) ends before the VBRI count.
+      {"count past the frame", FrameHolding(0xFFE31400, 48, 36, VbriHeader(280)), 0},
+      {"Xing within that frame", FrameHolding(0xFFE31400, 48, 21, XingHeader(280)), 280 * 576.0 / 12000},
+  };
+  for (const Case& c : cases) {
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(c.frame.data());
+    EXPECT_DOUBLE_EQ(audio::VbrHeaderSeconds({bytes, c.frame.size()}), c.seconds) << c.what;
+  }
 }
 
 // --- The sync search -------------------------------------------------------------
