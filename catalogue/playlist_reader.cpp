@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cassert>
-#include <initializer_list>
 #include <vector>
 
 #include "catalogue/asx_element.h"
@@ -24,18 +23,20 @@ bool IsBlank(u16string_view line) { return line.find_first_not_of(u" \t") == npo
 // character, as the writer writes it) or only by the tolerant rules.
 enum class Match { None, WritersForm, Tolerant };
 
-// Whether the line is the element `name` and nothing else: no text unless
-// `withText`, no attribute but the `kept` ones. Lines of the writer's form
-// are; a line that holds more than the reader keeps of it would lose the
-// rest in a rewrite.
-bool Alone(u16string_view line, u16string_view name, bool closing, bool withText = false,
-           std::initializer_list<u16string_view> kept = {}) {
-  const auto element = playlist::ReadAsxElement(line);
-  if (!element || !element->complete || element->name != name || element->closing != closing) return false;
-  if (!withText && !element->text.empty()) return false;
-  for (const auto& attribute : element->attributes)
-    if (std::find(kept.begin(), kept.end(), attribute.name) == kept.end()) return false;
-  return true;
+// The first occurrence of `text` at or after `from`, letters of any case.
+std::size_t FindIgnoringCase(u16string_view line, u16string_view text, std::size_t from) {
+  for (std::size_t at = from; at < line.size() && line.size() - at >= text.size(); ++at)
+    if (playlist::EqualsIgnoringCase(line.substr(at, text.size()), text)) return at;
+  return npos;
+}
+
+// Whether a line in the writer's form holds more than its own element: text
+// after the first `end` at or after `from` (where its value begins). A
+// rewrite would lose it. A value cut at a quote or at a "</" stays whole,
+// read as the description reads it.
+bool MoreAfter(u16string_view line, std::size_t from, u16string_view end) {
+  const auto at = from == npos ? npos : FindIgnoringCase(line, end, from);
+  return at != npos && !IsBlank(line.substr(at + end.size()));
 }
 
 Match Tag(u16string_view line, u16string_view prefix, u16string_view name, bool closing) {
@@ -55,7 +56,9 @@ bool EndsLeadingPart(u16string_view line) { return EntryOpen(line) != Match::Non
 // The parameters the writer writes: a rewrite writes each of them again.
 bool IsOwnParameter(u16string_view line) {
   const auto parameter = playlist::ReadParameter(line);
-  return parameter && parameter->writersForm && Alone(line, u"param", false, false, {u"name", u"value"});
+  if (!parameter || !parameter->writersForm) return false;
+  const auto value = line.find(u"Value");
+  return !MoreAfter(line, value == npos ? 0 : value, u"/>");
 }
 
 // The four fields of an entry: the prefix of the writer's form, then the
@@ -152,14 +155,14 @@ bool PlaylistReader::ReadLine() {
 void PlaylistReader::SkipOutsideEntry() {
   // "</Entry>" is where the entry before it left the reader.
   if (IsBlank(line_) || IsOwnParameter(line_)) return;
-  if (EntryClose(line_) == Match::WritersForm && Alone(line_, u"entry", true)) return;
-  if (Footer(line_) == Match::WritersForm && Alone(line_, u"asx", true)) return;
+  if (EntryClose(line_) == Match::WritersForm && !MoreAfter(line_, 0, u">")) return;
+  if (Footer(line_) == Match::WritersForm && !MoreAfter(line_, 0, u">")) return;
   whole_ = false;
 }
 
 bool PlaylistReader::TakeHeader() {
   if (StartsWith(line_, playlist::kAsxPrefix)) {
-    if (!Alone(line_, u"asx", false, false, {u"version"})) whole_ = false;
+    if (MoreAfter(line_, 0, u">")) whole_ = false;
     return true;
   }
   const auto element = playlist::ReadAsxElement(line_);
@@ -263,7 +266,9 @@ bool PlaylistReader::TakeField(TrackRecord& track) {
     value = WritersFormValue(line_, f);
     if (value) {
       form = &f;
-      if (!Alone(line_, f.element, false, f.attribute.empty(), {f.attribute})) whole_ = false;
+      if (f.attribute.empty() ? MoreAfter(line_, line_.find(u'>'), u"</" + std::u16string(f.element) + u">")
+                              : MoreAfter(line_, line_.find(u'"'), u"/>"))
+        whole_ = false;
     }
     break;
   }
@@ -299,7 +304,12 @@ bool PlaylistReader::ReadEntry(int row) {
   }
   if (open == Match::None) SkipOutsideEntry();
   if (AtEnd()) return false;
-  if (open == Match::Tolerant || !Alone(line_, u"entry", false)) whole_ = false;
+  // The writer's "<Entry>" holds nothing to keep; any other line that
+  // begins so (attributes, an element after it) would lose it.
+  constexpr u16string_view kWritersEntry = u"<Entry>";
+  if (open == Match::Tolerant || !StartsWith(line_, kWritersEntry) ||
+      !IsBlank(u16string_view(line_).substr(kWritersEntry.size())))
+    whole_ = false;
   TrackRecord& track = BeginTrackRow(catalogue_, row);
   if (StartsWith(line_, playlist::kEntryEndPrefix)) return false;
   bool seen = false;
@@ -309,7 +319,7 @@ bool PlaylistReader::ReadEntry(int row) {
     const Match close = EntryClose(line_);
     if (TakeField(track)) seen = true;
     else if (close == Match::None && !IsBlank(line_)) whole_ = false;
-    if (close == Match::Tolerant || (close == Match::WritersForm && !Alone(line_, u"entry", true))) whole_ = false;
+    if (close == Match::Tolerant || (close == Match::WritersForm && MoreAfter(line_, 0, u">"))) whole_ = false;
     if (close != Match::None) break;
   }
   return seen && !entryLeftOut_;

@@ -313,9 +313,13 @@ TEST_F(PlaylistTest, AFileIsWholeOnlyWhenEveryLineWasTakenWhole) {
        false},
       {"text behind a NUL", kHeader + "<Entry>\n<Title>t</Title>" + std::string(1, '\0') + "x\n</Entry>\n</Asx>", false},
       {"lines after the footer", kHeader + entry + "</Asx>\n<Entry>\n", false},
-      // The writer's prefixes with other spacing read the same.
+      // The writer's prefixes with other spacing read the same, and a value
+      // cut at a quote or a stray "</" reads as shown: a rewrite keeps it so.
       {"fields without blanks around =",
        kHeader + "<Entry>\n<Ref href=\"/c/t.mp3\"/>\n<Duration value=\"1\"/>\n</Entry>\n</Asx>", true},
+      {"a name cut at a quote",
+       "<Asx Version = \"3.0\" >\n<Param Name = \"Name\" Value = \"Say \"hi\" & <go>\" />\n" + entry + "</Asx>", true},
+      {"a title cut at a stray </", kHeader + "<Entry>\n<Title>a</b</Title>\n</Entry>\n</Asx>", true},
       // Read only thanks to the tolerant rules: rewritten, it would become
       // Korvane's own file.
       {"a first line in capitals", "<ASX VERSION = \"3.0\" >\n" + kHeader.substr(kHeader.find('\n') + 1) + entry,
@@ -331,7 +335,6 @@ TEST_F(PlaylistTest, AFileIsWholeOnlyWhenEveryLineWasTakenWhole) {
        false},
       // Lines that hold more than the reader keeps of them.
       {"two fields on one line", kHeader + "<Entry>\n<Title>t</Title><Author>a</Author>\n</Entry>\n</Asx>", false},
-      {"a title cut at a stray </", kHeader + "<Entry>\n<Title>a</b</Title>\n</Entry>\n</Asx>", false},
       {"an entry on the first line",
        "<Asx Version = \"3.0\" ><Entry>\n" + kHeader.substr(kHeader.find('\n') + 1) + entry, false},
       {"a field on the entry's line", kHeader + "<Entry><Title>t</Title>\n</Entry>\n</Asx>", false},
