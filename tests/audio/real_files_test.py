@@ -388,7 +388,7 @@ def check_durations(tool, work, src):
 # made, what the reader gives for a text that ffprobe reads, whether the
 # file ends with an ID3v1 tag. Texts whose UTF-8 is cut by ID3v1's 30 bytes
 # inside a character of two and of three bytes.
-UTF8_TITLE, UTF8_ARTIST = "Crème brûlée et café à Noël", "Crème brûlée à la fête d’été"
+UTF8_TITLE, UTF8_ARTIST = "Crème brûlée et thé à Noël", "Crème brûlée à la fête d’été"
 TAG_CASES = [
     ("v2_only_ffmpeg24.mp3", ffmpeg("-c:a", "libmp3lame", "-b:a", "128k", "-metadata", "title=" + UTF8_TITLE,
                                     "-metadata", "artist=Zoë Ørsted"), id3v2_text, False),
@@ -419,14 +419,15 @@ def check_tag_names(tool, work, src):
             data = f.read()
         check(name, "fixture: ID3v2 tag in front", True, id3v2_length(data) > 0)
         check(name, "fixture: ID3v1 tag at the end", v1, data[-128:-125] == b"TAG")
-        if v1:
-            check(name, "fixture: ID3v1 title cut inside a character", True,
-                  data[-128 + 3 + 29] >= 0xC2 and data[-128 + 3 + 30] == UTF8_ARTIST.encode()[0])
+        for at, written in ((3, UTF8_TITLE), (33, UTF8_ARTIST)) if v1 else ():
+            field = written.encode("utf-8")[:30]
+            check(name, "fixture: ID3v1 field of UTF-8 cut inside a character", (field, True),
+                  (data[-128 + at:-128 + at + 30], len(field.decode("utf-8", errors="ignore").encode()) < 30))
         out = run(["ffprobe", "-v", "error", "-show_entries", "format_tags=title,artist", "-of", "json", path])
         tags = json.loads(out.stdout)["format"]["tags"]
-        for report in (precise[number], fast[number]):
-            check(name, "Title", stored(tags["title"]), report["Title"])
-            check(name, "Author", stored(tags["artist"]), report["Author"])
+        for mode, report in (("precise", precise[number]), ("fast", fast[number])):
+            check(name, mode + " Title", stored(tags["title"]), report["Title"])
+            check(name, mode + " Author", stored(tags["artist"]), report["Author"])
 
 
 def check_wma(tool, work, src):
