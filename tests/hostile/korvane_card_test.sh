@@ -78,16 +78,14 @@ wait_for "My Selection" || fail "the selection saved and shown"
 keys Left
 read_albums
 
-# The album whose name holds a raw quote reads as "Say ": the rest of its
-# name is more than the catalogue holds, so sorting it is refused with the
-# reason, and its file stays as it was.
-cp "$card/quotes.asx" "$scratch/quotes-before.asx"
+# Sorting the album whose titles hold quotes and "&" writes them escaped and
+# reads them back the same; its name, cut at its quote, stays as it reads.
 go_to "Say"
 album_menu "Sort"
-wait_for "could not read all" || fail "sorting an album not read whole is refused with the reason"
-keys Enter
-wait_until_gone "could not read all" || fail "the warning closes"
-cmp -s "$scratch/quotes-before.asx" "$card/quotes.asx" || fail "the album not read whole is left as it was"
+wait_for "a \"quoted\" & title (00'02\")" || fail "sorted album shown again, open"
+grep -qF '<Title>a &quot;quoted&quot; &amp; title</Title>' "$card/quotes.asx" || fail "sorted titles escaped"
+grep -qF '<Param Name = "Name" Value = "Say " />' "$card/quotes.asx" || fail "sorted album keeps its name"
+keys Left
 
 # A playlist whose file name is no UTF-8 is rewritten under that same name.
 go_to "Bad file name"
