@@ -19,7 +19,7 @@ namespace {
 // Title and artist are among the first frames of nearly every tag: the rest
 // of a larger one (its pictures, above all) is read only when either of
 // them is not in its first bytes.
-constexpr std::size_t kFirstReadBytes = 64 * 1024;
+constexpr std::size_t kFirstReadBytes = 16 * 1024;
 
 // TagLib's frame loop takes a frame header's size off the bytes left in the
 // tag without checking that they hold one, so it is never given fewer: a

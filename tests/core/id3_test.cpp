@@ -358,9 +358,9 @@ TEST_F(TagNames, AtMostTheFirst4MiBOfAHugeOrHostileTagAreRead) {
       {"claiming 256 MiB in a small file", Id3v2(3, names, '\0', 0x0FFFFFFF), {u"Song", u"Band"}},
       {"a picture of 1 MiB first", Id3v2(3, picture(1 << 20) + names), {u"Song", u"Band"}},
       {"a picture of 5 MiB first", Id3v2(3, picture(5 << 20) + names), {u"Track n°07", u"Unkown Artist"}},
-      // The title's frame starts 20 bytes before the first 64 KiB end.
-      {"the title across 64 KiB",
-       Id3v2(3, Frame23("TPE1", Latin1("Band")) + picture(65481) + Frame23("TIT2", Latin1("Straddling title"))),
+      // The title's frame starts 20 bytes before the first 16 KiB read end.
+      {"the title across 16 KiB",
+       Id3v2(3, Frame23("TPE1", Latin1("Band")) + picture(16329) + Frame23("TIT2", Latin1("Straddling title"))),
        {u"Straddling title", u"Band"}},
   };
   for (const Case& c : cases) EXPECT_EQ(Names(Write(c.tag)), c.names) << c.what;
