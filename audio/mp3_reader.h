@@ -1,5 +1,6 @@
 // What an MP3 file says about itself: its duration from its MPEG audio
-// frames, its title, artist and album from its ID3v1 tag. One reader holds
+// frames, its title, artist and album from its ID3v1 tag, and a title or an
+// artist that tag lacks from the ID3v2 tag at its start. One reader holds
 // the result of its last inspection; every inspection clears it first.
 //
 // Every inspection looks for the first frame after the leading ID3v2 tags
