@@ -42,6 +42,9 @@ class TagBytes final : public TagLib::File {
 // other frame, and a compressed or encrypted one, stays bytes, with its
 // format flags cleared so that TagLib does not inflate it either. zlib
 // inflates without bound: a few MiB of hostile frames would take gigabytes.
+// Once both are found, or after kMostFrames frames (far more than tags hold;
+// a few MiB of tiny frames would take a second and 100 MiB), the next frame
+// is given the size 0, which ends TagLib's walk.
 class TitleAndArtistFrames final : public TagLib::ID3v2::FrameFactory {
   // TagLib names the frame header's class for its frame factories only: the
   // type comes from the function overridden here.
@@ -53,16 +56,28 @@ class TitleAndArtistFrames final : public TagLib::ID3v2::FrameFactory {
   };
   using FrameHeader = HeaderOf<decltype(&TitleAndArtistFrames::updateFrame)>::Type;
 
+  static constexpr std::size_t kMostFrames = 1024;
+
  protected:
   bool updateFrame(FrameHeader* header) const override {
     // Gives ID3v2.2's names (TT2, TP1) their later ones.
     const bool known = FrameFactory::updateFrame(header);
     const TagLib::ByteVector id = header->frameID();
-    const bool wanted = known && (id == "TIT2" || id == "TPE1") && !header->compression() && !header->encryption();
+    const bool done = (title_ && artist_) || ++frames_ > kMostFrames;
+    const bool wanted =
+        !done && known && (id == "TIT2" || id == "TPE1") && !header->compression() && !header->encryption();
     // A header renders without flags; ID3v2.2 frames have none.
     if (!wanted && header->version() >= 3) header->setData(header->render(), header->version());
+    if (done) header->setFrameSize(0);
+    if (wanted) (id == "TIT2" ? title_ : artist_) = true;
     return wanted;
   }
+
+ private:
+  // TagLib gives the factory no state of its own: one factory per tag.
+  mutable std::size_t frames_ = 0;
+  mutable bool title_ = false;
+  mutable bool artist_ = false;
 };
 
 TagLib::ByteVector Bytes(std::span<const std::uint8_t> bytes) {

@@ -168,6 +168,11 @@ Decoded DecodeV2(const std::string& tag) {
 }
 
 TEST(Id3v2Text, TitleAndArtistOfEachVersionAndEncoding) {
+  const auto many = [](int count) {
+    std::string frames;
+    for (int i = 0; i < count; ++i) frames += Frame23("TXXX", Latin1(std::string("k\0v", 3)));
+    return frames;
+  };
   struct Case {
     const char* what;
     std::string tag;
@@ -193,6 +198,14 @@ TEST(Id3v2Text, TitleAndArtistOfEachVersionAndEncoding) {
                                    Frame23("TPE1", Latin1("Artist")) + std::string(100, '\0')),
        {u"Title", u"Artist"}},
       {"neither", Id3v2(4, Frame24("TALB", Utf8("Album")) + Frame24("TSSE", Latin1("Lavf59"))), {u"", u""}},
+      {"the first of two", Id3v2(3, Frame23("TIT2", Latin1("One")) + Frame23("TPE1", Latin1("A")) +
+                                        Frame23("TIT2", Latin1("Two")) + Frame23("TPE1", Latin1("B"))),
+       {u"One", u"A"}},
+      // Texts behind more frames than any tag holds are not looked for.
+      {"after 1000 other frames", Id3v2(3, many(1000) + Frame23("TIT2", Latin1("T")) + Frame23("TPE1", Latin1("A"))),
+       {u"T", u"A"}},
+      {"after 1100 other frames", Id3v2(3, many(1100) + Frame23("TIT2", Latin1("T")) + Frame23("TPE1", Latin1("A"))),
+       {u"", u""}},
       {"no frame", Id3v2(3, ""), {u"", u""}},
   };
   for (const Case& c : cases) EXPECT_EQ(DecodeV2(c.tag), c.texts) << c.what;
