@@ -10,8 +10,8 @@
 #     info.length and the ID3 title, in one process
 # and the ratios mutagen ÷ korvane, whole process and, for mutagen, also its
 # loop alone (without starting Python and importing mutagen). Also how many
-# of the durations written agree with mutagen's (fast mode extrapolates from
-# the first frame, so it is expected to miss on VBR files).
+# of the durations written agree with mutagen's (ffmpeg writes a Xing or
+# Info header, whose frame count both take).
 #
 # usage: bench/generation_bench.sh [KORVANE_INSPECT] [RUNS]
 #   (defaults build/release/app/korvane-inspect and 5)

@@ -22,8 +22,9 @@ for lang in fr en; do
   esac
   set_language $lang
   music_card
-  # One file of two bitrates: a quick calculation extrapolates its first
-  # frame (01'28"), a precise one counts every frame (02'00").
+  # One file of two bitrates and no frame count: a quick calculation takes
+  # the bitrate of frames sampled over it (02'01"), a precise one counts
+  # every frame (02'00").
   cat "$card/Morning/04 Untitled.mp3" "$card/Morning/01 Sunrise.mp3" >"$card/Medley.mp3"
   cp "$card/Medley.mp3" "$card/Morning/05 Medley.mp3"
   # What the dialog must write, made from a copy of the card before it runs.
@@ -111,7 +112,7 @@ for lang in fr en; do
     "$(screen | grep '^◉' | paste -sd '|')"
   press_until "Korvane 01" Down
   keys Enter
-  wait_for "Sunrise (01'28\")" || fail "$lang: the quick duration of the medley"
+  wait_for "Sunrise (02'01\")" || fail "$lang: the quick duration of the medley"
   keys Enter
   press_until "Morning" Down
   keys Enter
