@@ -43,7 +43,7 @@ class TagBytes final : public TagLib::File {
 // format flags cleared so that TagLib does not inflate it either. zlib
 // inflates without bound: a few MiB of hostile frames would take gigabytes.
 // Once both are found, or after kMostFrames frames (far more than tags hold;
-// a few MiB of tiny frames would take a second and 100 MiB), the next frame
+// a few MiB of tiny frames took over a second and 150 MiB), the next frame
 // is given the size 0, which ends TagLib's walk.
 class TitleAndArtistFrames final : public TagLib::ID3v2::FrameFactory {
   // TagLib names the frame header's class for its frame factories only: the
