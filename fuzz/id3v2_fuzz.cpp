@@ -13,7 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::span<const std::uint8_t> bytes(data, size);
   korvane::audio::Id3v2Texts texts, again;
   const bool decoded = korvane::audio::DecodeId3v2Texts(bytes, texts);
-  const bool header = size >= kId3v2HeaderBytes && korvane::audio::Id3v2TagLength(bytes.first<kId3v2HeaderBytes>()) != 0;
+  const bool header =
+      size >= kId3v2HeaderBytes && korvane::audio::Id3v2TagLength(bytes.first<kId3v2HeaderBytes>()) != 0;
   if (decoded != header) __builtin_trap();
   if (!decoded && (!texts.title.Empty() || !texts.artist.Empty())) __builtin_trap();
   korvane::audio::DecodeId3v2Texts(bytes, again);

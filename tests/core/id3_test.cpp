@@ -1,3 +1,5 @@
+#include "audio/id3.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -8,7 +10,6 @@
 #include <span>
 #include <string>
 
-#include "audio/id3.h"
 #include "audio/id3v2_text.h"
 #include "audio/mp3_reader.h"
 #include "core/temp_dir.h"
@@ -56,19 +57,20 @@ TEST(Id3v1Text, Utf8FieldsAreDecodedAndOthersReadAsLatin1) {
       // What ffmpeg writes.
       {"UTF-8", "Caf\xC3\xA9 Cr\xC3\xA8me", u"Café Crème"},
       {"UTF-8 of three and four bytes", "\xE2\x82\xAC \xF0\x9F\x98\x80", u"€ 😀"},
-      {"30 bytes of UTF-8 ending in a whole character", "\xC3\xA9t\xC3\xA9 " + std::string(20, 'a') + "\xC3\xA0\xC3\xA0",
-       u"été " + std::u16string(20, u'a') + u"àà"},
+      {"30 bytes of UTF-8 ending in a whole character",
+       "\xC3\xA9t\xC3\xA9 " + std::string(20, 'a') + "\xC3\xA0\xC3\xA0", u"été " + std::u16string(20, u'a') + u"àà"},
       // A full field cut inside its last character by the writer.
       {"cut after one byte of two", "Caf\xC3\xA9" + std::string(24, 'x') + "\xC3", u"Café" + std::u16string(24, u'x')},
       {"cut after two bytes of three", "\xC3\xA9" + std::string(26, 'x') + "\xE2\x82", u"é" + std::u16string(26, u'x')},
-      {"cut after three bytes of four", "\xC3\xA9" + std::string(25, 'x') + "\xF0\x9F\x98", u"é" + std::u16string(25, u'x')},
+      {"cut after three bytes of four", "\xC3\xA9" + std::string(25, 'x') + "\xF0\x9F\x98",
+       u"é" + std::u16string(25, u'x')},
       // ISO 8859-1, as every byte that is not UTF-8 of several bytes.
       {"Latin-1", "Caf\xE9 Cr\xE8me", u"Café Crème"},
-      {"Latin-1 that starts like UTF-8", "\xC3" "a", u"Ãa"},
+      {"Latin-1 that starts like UTF-8", std::string{'\xC3', 'a'}, u"Ãa"},
       {"ASCII", "Plain", u"Plain"},
       {"overlong UTF-8", "\xC0\xAF", u"À¯"},
       {"UTF-8 of a surrogate", "\xED\xA0\x80", u"í\u00A0\u0080"},
-      {"a lead byte not cut by the field's end", "\xC3" "abc", u"Ãabc"},
+      {"a lead byte not cut by the field's end", std::string{'\xC3', 'a', 'b', 'c'}, u"Ãabc"},
       {"30 bytes of Latin-1 ending in a lead byte", std::string(29, 'x') + "\xE9", std::u16string(29, u'x') + u"é"},
       {"UTF-8 before a zero, Latin-1 after it", std::string("\xC3\xA9\0\xE9", 4), u"é"},
   };
@@ -179,32 +181,43 @@ TEST(Id3v2Text, TitleAndArtistOfEachVersionAndEncoding) {
     Decoded texts;
   };
   const Case cases[] = {
-      {"2.2, Latin-1", Id3v2(2, Frame22("TT2", Latin1("Caf\xE9")) + Frame22("TP1", Latin1("Zo\xEB"))), {u"Café", u"Zoë"}},
-      {"2.2, UTF-16", Id3v2(2, Frame22("TT2", Utf16Bom(u"Été")) + Frame22("TP1", Utf16Bom(u"Øystein"))),
+      {"2.2, Latin-1",
+       Id3v2(2, Frame22("TT2", Latin1("Caf\xE9")) + Frame22("TP1", Latin1("Zo\xEB"))),
+       {u"Café", u"Zoë"}},
+      {"2.2, UTF-16",
+       Id3v2(2, Frame22("TT2", Utf16Bom(u"Été")) + Frame22("TP1", Utf16Bom(u"Øystein"))),
        {u"Été", u"Øystein"}},
-      {"2.3, Latin-1", Id3v2(3, Frame23("TIT2", Latin1("Caf\xE9")) + Frame23("TPE1", Latin1("Bj\xF6rk"))),
+      {"2.3, Latin-1",
+       Id3v2(3, Frame23("TIT2", Latin1("Caf\xE9")) + Frame23("TPE1", Latin1("Bj\xF6rk"))),
        {u"Café", u"Björk"}},
-      {"2.3, UTF-16 little-endian", Id3v2(3, Frame23("TPE1", Utf16Bom(u"Zoë")) + Frame23("TIT2", Utf16Bom(u"Crème"))),
+      {"2.3, UTF-16 little-endian",
+       Id3v2(3, Frame23("TPE1", Utf16Bom(u"Zoë")) + Frame23("TIT2", Utf16Bom(u"Crème"))),
        {u"Crème", u"Zoë"}},
       {"2.3, UTF-16 big-endian", Id3v2(3, Frame23("TIT2", Utf16Bom(u"Ünï", true))), {u"Ünï", u""}},
-      {"2.4, UTF-8", Id3v2(4, Frame24("TIT2", Utf8("Caf\xC3\xA9 \xF0\x9F\x98\x80")) + Frame24("TPE1", Utf8("S\xC3\xB8s"))),
+      {"2.4, UTF-8",
+       Id3v2(4, Frame24("TIT2", Utf8("Caf\xC3\xA9 \xF0\x9F\x98\x80")) + Frame24("TPE1", Utf8("S\xC3\xB8s"))),
        {u"Café 😀", u"Søs"}},
-      {"2.4, UTF-16BE", Id3v2(4, Frame24("TIT2", Utf16Be(u"Δέλτα")) + Frame24("TPE1", Utf16Be(u"Ωμέγα"))),
+      {"2.4, UTF-16BE",
+       Id3v2(4, Frame24("TIT2", Utf16Be(u"Δέλτα")) + Frame24("TPE1", Utf16Be(u"Ωμέγα"))),
        {u"Δέλτα", u"Ωμέγα"}},
       {"2.4, text ending in zeros", Id3v2(4, Frame24("TIT2", Utf8(std::string("Song\0\0", 6)))), {u"Song", u""}},
       // Other frames, and padding, around them.
-      {"among others", Id3v2(3, Frame23("TALB", Latin1("Album")) + Frame23("PRIV", std::string("owner\0data", 10)) +
-                                   Frame23("TIT2", Latin1("Title")) + Frame23("TPE2", Latin1("Band")) +
-                                   Frame23("TPE1", Latin1("Artist")) + std::string(100, '\0')),
+      {"among others",
+       Id3v2(3, Frame23("TALB", Latin1("Album")) + Frame23("PRIV", std::string("owner\0data", 10)) +
+                    Frame23("TIT2", Latin1("Title")) + Frame23("TPE2", Latin1("Band")) +
+                    Frame23("TPE1", Latin1("Artist")) + std::string(100, '\0')),
        {u"Title", u"Artist"}},
       {"neither", Id3v2(4, Frame24("TALB", Utf8("Album")) + Frame24("TSSE", Latin1("Lavf59"))), {u"", u""}},
-      {"the first of two", Id3v2(3, Frame23("TIT2", Latin1("One")) + Frame23("TPE1", Latin1("A")) +
-                                        Frame23("TIT2", Latin1("Two")) + Frame23("TPE1", Latin1("B"))),
+      {"the first of two",
+       Id3v2(3, Frame23("TIT2", Latin1("One")) + Frame23("TPE1", Latin1("A")) + Frame23("TIT2", Latin1("Two")) +
+                    Frame23("TPE1", Latin1("B"))),
        {u"One", u"A"}},
       // Texts behind more frames than any tag holds are not looked for.
-      {"after 1000 other frames", Id3v2(3, many(1000) + Frame23("TIT2", Latin1("T")) + Frame23("TPE1", Latin1("A"))),
+      {"after 1000 other frames",
+       Id3v2(3, many(1000) + Frame23("TIT2", Latin1("T")) + Frame23("TPE1", Latin1("A"))),
        {u"T", u"A"}},
-      {"after 1100 other frames", Id3v2(3, many(1100) + Frame23("TIT2", Latin1("T")) + Frame23("TPE1", Latin1("A"))),
+      {"after 1100 other frames",
+       Id3v2(3, many(1100) + Frame23("TIT2", Latin1("T")) + Frame23("TPE1", Latin1("A"))),
        {u"", u""}},
       {"no frame", Id3v2(3, ""), {u"", u""}},
   };
@@ -239,14 +252,17 @@ TEST(Id3v2Text, CompressedOrEncryptedFramesCountAsMissingAndHideNothingAfterThem
     Decoded texts;
   };
   const Case cases[] = {
-      {"2.3 compressed title", Id3v2(3, Frame23("TIT2", zlibTitle, {'\0', '\x80'}) + Frame23("TPE1", Latin1("Band"))),
+      {"2.3 compressed title",
+       Id3v2(3, Frame23("TIT2", zlibTitle, {'\0', '\x80'}) + Frame23("TPE1", Latin1("Band"))),
        {u"", u"Band"}},
       {"2.3 encrypted title", Id3v2(3, Frame23("TIT2", '\x01' + Latin1("Secret"), {'\0', '\x40'})), {u"", u""}},
       {"2.4 compressed title", Id3v2(4, Frame24("TIT2", zlibTitle, {'\0', '\x09'})), {u"", u""}},
       {"2.3 compressed picture first",
-       Id3v2(3, Frame23("APIC", zlibPicture, {'\0', '\x80'}) + Frame23("TIT2", Latin1("After"))), {u"After", u""}},
+       Id3v2(3, Frame23("APIC", zlibPicture, {'\0', '\x80'}) + Frame23("TIT2", Latin1("After"))),
+       {u"After", u""}},
       {"2.4 compressed picture first",
-       Id3v2(4, Frame24("APIC", zlibPicture, {'\0', '\x09'}) + Frame24("TPE1", Latin1("After"))), {u"", u"After"}},
+       Id3v2(4, Frame24("APIC", zlibPicture, {'\0', '\x09'}) + Frame24("TPE1", Latin1("After"))),
+       {u"", u"After"}},
   };
   for (const Case& c : cases) EXPECT_EQ(DecodeV2(c.tag), c.texts) << c.what;
 }
@@ -275,14 +291,18 @@ TEST(Id3v2Text, ShortOrCutTagsGiveTheFramesTheyHold) {
       {"one letter, nothing after it", Id3v2(3, title), {u"T", u""}},
       {"with a footer", Id3v2(4, Frame24("TIT2", Latin1("T")), '\x10') + "3DI\x04" + std::string(6, '\0'), {u"T", u""}},
       // TagLib would take the start of the artist's frame for all of it.
-      {"cut inside the artist", Id3v2(3, picture + title + longArtist).substr(0, 10 + picture.size() + title.size() + 30),
+      {"cut inside the artist",
+       Id3v2(3, picture + title + longArtist).substr(0, 10 + picture.size() + title.size() + 30),
        {u"T", u""}},
-      {"cut after the artist", Id3v2(3, picture + artist + title).substr(0, 10 + picture.size() + artist.size() + 5),
+      {"cut after the artist",
+       Id3v2(3, picture + artist + title).substr(0, 10 + picture.size() + artist.size() + 5),
        {u"", u"The artist"}},
       {"unsynchronised, cut inside the artist",
-       Id3v2(3, picture + title + longArtist, '\x80').substr(0, 10 + picture.size() + title.size() + 30), {u"T", u""}},
+       Id3v2(3, picture + title + longArtist, '\x80').substr(0, 10 + picture.size() + title.size() + 30),
+       {u"T", u""}},
       // Frames that start so close to the cut are never trusted.
-      {"cut just after a short title", Id3v2(3, picture + title + artist).substr(0, 10 + picture.size() + title.size() + 2),
+      {"cut just after a short title",
+       Id3v2(3, picture + title + artist).substr(0, 10 + picture.size() + title.size() + 2),
        {u"", u""}},
       {"claiming 256 MiB", Id3v2(3, title + artist + std::string(100, '\0'), '\0', 0x0FFFFFFF), {u"T", u"The artist"}},
       {"cut short in its first 64 bytes", Id3v2(3, title + artist).substr(0, 10 + title.size() + 15), {u"", u""}},
@@ -291,15 +311,18 @@ TEST(Id3v2Text, ShortOrCutTagsGiveTheFramesTheyHold) {
       {"three bytes", Id3v2(3, "TIT"), {u"", u""}},
       {"nine bytes", Id3v2(4, std::string("TIT2\0\0\0\x01\0", 9)), {u"", u""}},
       {"claims a frame, has none", Id3v2(3, "", '\0', 100), {u"", u""}},
-      {"unsynchronised to under a header", Id3v2(3, std::string("\xFF\0\xFF\0\xFF\0\xFF\0\xFF\0\xFF\0", 12), '\x80'),
+      {"unsynchronised to under a header",
+       Id3v2(3, std::string("\xFF\0\xFF\0\xFF\0\xFF\0\xFF\0\xFF\0", 12), '\x80'),
        {u"", u""}},
-      {"frame size beyond the tag", Id3v2(3, "TIT2" + BigEndian(0x7FFFFFFF, 4) + std::string(2, '\0') + Latin1("T")),
+      {"frame size beyond the tag",
+       Id3v2(3, "TIT2" + BigEndian(0x7FFFFFFF, 4) + std::string(2, '\0') + Latin1("T")),
        {u"", u""}},
   };
   for (const Case& c : cases) EXPECT_EQ(DecodeV2(c.tag), c.texts) << c.what;
 
   Id3v2Texts texts;
-  for (const std::string& notATag : {std::string("ID3"), std::string("ID3\x04\0\0\0\0\0\x80", 10) + title, "TAG" + std::string(7, '\0')}) {
+  for (const std::string& notATag :
+       {std::string("ID3"), std::string("ID3\x04\0\0\0\0\0\x80", 10) + title, "TAG" + std::string(7, '\0')}) {
     EXPECT_FALSE(audio::DecodeId3v2Texts(AsBytes(notATag), texts));
     EXPECT_TRUE(texts.title.Empty());
   }
@@ -344,11 +367,18 @@ TEST_F(TagNames, Id3v2FillsWhatId3v1LacksBeforeTheFallbacks) {
       {"ID3v1 artist spaces only", v2, Id3v1("Back Title", "     "), {u"Back Title", u"Front Band"}},
       {"ID3v2 without an artist", v2TitleOnly, "", {u"Café", u"Unkown Artist"}},
       {"neither tag", "", "", {u"Track n°07", u"Unkown Artist"}},
-      {"ID3v1 empty, ID3v2 spaces", Id3v2(3, Frame23("TIT2", Latin1("   "))), Id3v1(""), {u"Track n°07", u"Unkown Artist"}},
+      {"ID3v1 empty, ID3v2 spaces",
+       Id3v2(3, Frame23("TIT2", Latin1("   "))),
+       Id3v1(""),
+       {u"Track n°07", u"Unkown Artist"}},
       // The room of 30 units first, then the trim and the cut to 26 and "...".
-      {"long ID3v2 title", Id3v2(3, Frame23("TIT2", Latin1(std::string(40, 'x')))), "",
+      {"long ID3v2 title",
+       Id3v2(3, Frame23("TIT2", Latin1(std::string(40, 'x')))),
+       "",
        {std::u16string(26, u'x') + u"...", u"Unkown Artist"}},
-      {"spaces to the room", Id3v2(3, Frame23("TIT2", Latin1("abc" + std::string(27, ' ') + "def"))), "",
+      {"spaces to the room",
+       Id3v2(3, Frame23("TIT2", Latin1("abc" + std::string(27, ' ') + "def"))),
+       "",
        {u"abc", u"Unkown Artist"}},
   };
   for (const Case& c : cases) EXPECT_EQ(Names(Write(c.front, c.back)), c.names) << c.what;
