@@ -66,8 +66,10 @@ int LoadAlbumFile(const LoadContext& context, PlaylistReader& reader, std::u16st
   // Without a Name the reader stands where the entries begin, and a marker
   // counts only after a Name.
   const bool namedAfterFile = row < 0;
-  if (namedAfterFile) row = reader.NameAlbum(path, catalogue.AlbumCount, NameOfFile(path));
-  else reader.ReadMarker(row);
+  if (namedAfterFile)
+    row = reader.NameAlbum(path, catalogue.AlbumCount, NameOfFile(path));
+  else
+    reader.ReadMarker(row);
   if (row >= 0) {
     ++catalogue.AlbumCount;
     if (!context.mySelectionName.empty() && catalogue.Albums[row].DisplayName == context.mySelectionName &&

@@ -187,8 +187,10 @@ std::optional<playlist::Parameter> PlaylistReader::SeekParameter() {
   for (; !AtEnd(); ReadLine()) {
     auto parameter = playlist::ReadParameter(line_);
     if (parameter) {
-      if (parameter->writersForm) SkipOutsideEntry();
-      else whole_ = false;
+      if (parameter->writersForm)
+        SkipOutsideEntry();
+      else
+        whole_ = false;
       return parameter;
     }
     if (EndsLeadingPart(line_)) break;
@@ -287,10 +289,18 @@ bool PlaylistReader::TakeField(TrackRecord& track) {
     if (!form) return false;
   }
   switch (form->field) {
-    case Field::Author: track.Author.Assign(*value); break;
-    case Field::Title: track.Title.Assign(*value); break;
-    case Field::Duration: track.Duration = playlist::ParseAsxDuration(*value) / 1000; break;
-    case Field::Ref: TakeHref(track, std::move(*value)); break;
+    case Field::Author:
+      track.Author.Assign(*value);
+      break;
+    case Field::Title:
+      track.Title.Assign(*value);
+      break;
+    case Field::Duration:
+      track.Duration = playlist::ParseAsxDuration(*value) / 1000;
+      break;
+    case Field::Ref:
+      TakeHref(track, std::move(*value));
+      break;
   }
   return true;
 }
@@ -317,8 +327,10 @@ bool PlaylistReader::ReadEntry(int row) {
   while (!AtEnd()) {
     ReadLine();
     const Match close = EntryClose(line_);
-    if (TakeField(track)) seen = true;
-    else if (close == Match::None && !IsBlank(line_)) whole_ = false;
+    if (TakeField(track))
+      seen = true;
+    else if (close == Match::None && !IsBlank(line_))
+      whole_ = false;
     if (close == Match::Tolerant || (close == Match::WritersForm && MoreAfter(line_, 0, u">"))) whole_ = false;
     if (close != Match::None) break;
   }

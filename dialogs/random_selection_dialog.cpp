@@ -137,8 +137,8 @@ void RandomSelectionDialog::Generate() {
   const int selector = albums.ItemData(albums.CurSel());
   // The selection's file must not be another album's, which it would destroy.
   if (playlists::IsAnotherAlbumsFile(*app_.catalogue, path)) {
-    GetUi().MessageBox(app_.texts.Text(kSelectionFileIsAnAlbum), app_.texts.ShortText(60003),
-                       ui::MessageIcon::Warning, ui::MessageButtons::Ok);
+    GetUi().MessageBox(app_.texts.Text(kSelectionFileIsAnAlbum), app_.texts.ShortText(60003), ui::MessageIcon::Warning,
+                       ui::MessageButtons::Ok);
     EndDialog(static_cast<int>(kGenerate));
     return;
   }

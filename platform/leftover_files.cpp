@@ -25,7 +25,8 @@ bool IsUnfinishedReplacementOrRenameCopy(std::string_view name) {
 bool RemoveUnlocked(int folderFd, const std::string& name) {
   const int fd = ::openat(folderFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return false;
-  struct stat opened {}, named {};
+  struct stat opened {};
+  struct stat named {};
   const bool removed = ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) &&
                        ::fstatat(folderFd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
                        named.st_dev == opened.st_dev && named.st_ino == opened.st_ino &&
@@ -56,10 +57,11 @@ int RemoveFiles(const std::string& folder, bool (*isLeftover)(std::string_view))
   for (const auto& entry : ListDirectory(folder)) {
     if (!isLeftover(entry.name)) continue;
     const bool link = (entry.attributes & kAttributeReparsePoint) != 0;
-    const bool folderOfOurs = entry.attributes == (kAttributeDirectory | kAttributeHidden) && IsUnfinishedReplacement(entry.name);
-    if (link                 ? ::unlinkat(folderFd, entry.name.c_str(), 0) == 0
-        : folderOfOurs       ? RemoveProbeFolder(folderFd, folder, entry.name)
-                             : entry.isRegularFile && RemoveUnlocked(folderFd, entry.name))
+    const bool folderOfOurs =
+        entry.attributes == (kAttributeDirectory | kAttributeHidden) && IsUnfinishedReplacement(entry.name);
+    if (link           ? ::unlinkat(folderFd, entry.name.c_str(), 0) == 0
+        : folderOfOurs ? RemoveProbeFolder(folderFd, folder, entry.name)
+                       : entry.isRegularFile && RemoveUnlocked(folderFd, entry.name))
       ++removed;
   }
   ::close(folderFd);

@@ -54,12 +54,14 @@ bool FileSystemTakesOneForTheOther(const std::string& folder, const std::string&
 }  // namespace
 
 bool SameFile(const std::string& a, const std::string& b) {
-  struct stat first {}, second {};
+  struct stat first {};
+  struct stat second {};
   if (::lstat(a.c_str(), &first) != 0 || ::lstat(b.c_str(), &second) != 0) return false;
   if (SameNode(first, second)) return true;
   if (!SameAttributes(first, second)) return false;
   const Split one = SplitPath(a), other = SplitPath(b);
-  struct stat folderOne {}, folderOther {};
+  struct stat folderOne {};
+  struct stat folderOther {};
   if (one.name == other.name || ::stat(one.folder.c_str(), &folderOne) != 0 ||
       ::stat(other.folder.c_str(), &folderOther) != 0 || !SameNode(folderOne, folderOther))
     return false;

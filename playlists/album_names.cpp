@@ -52,12 +52,18 @@ bool IsKorvanesOwnPlaylistName(std::u16string_view name) {
 
 std::uint32_t AlbumNameFaultText(AlbumNameFault fault) {
   switch (fault) {
-    case AlbumNameFault::None: return 0;
-    case AlbumNameFault::Empty: return 60004;
-    case AlbumNameFault::LeavesTheFolder: return 60022;
-    case AlbumNameFault::RefusedByCards: return 60032;
-    case AlbumNameFault::TooLong: return 60033;
-    case AlbumNameFault::KorvanesOwn: return 60034;
+    case AlbumNameFault::None:
+      return 0;
+    case AlbumNameFault::Empty:
+      return 60004;
+    case AlbumNameFault::LeavesTheFolder:
+      return 60022;
+    case AlbumNameFault::RefusedByCards:
+      return 60032;
+    case AlbumNameFault::TooLong:
+      return 60033;
+    case AlbumNameFault::KorvanesOwn:
+      return 60034;
   }
   return 0;
 }

@@ -186,12 +186,17 @@ std::uint32_t GatheringStopText(const Gathering& gathering) {
   if (gathering.fault == GatheringFault::None) return 0;
   if (!gathering.inFolder.empty()) return kFilesLeftInFolder;
   switch (gathering.fault) {
-    case GatheringFault::FolderExists: return kFolderExists;
-    case GatheringFault::FolderNotMade: return kFolderNotMade;
-    case GatheringFault::FileNotMoved: return kFileNotMoved;
-    case GatheringFault::AlbumNotWritten: return kAlbumNotWritten;
+    case GatheringFault::FolderExists:
+      return kFolderExists;
+    case GatheringFault::FolderNotMade:
+      return kFolderNotMade;
+    case GatheringFault::FileNotMoved:
+      return kFileNotMoved;
+    case GatheringFault::AlbumNotWritten:
+      return kAlbumNotWritten;
     case GatheringFault::None:
-    case GatheringFault::NoTitleAccepted: return 0;
+    case GatheringFault::NoTitleAccepted:
+      return 0;
   }
   return 0;
 }

@@ -162,19 +162,32 @@ constexpr StringEntry Strings[] = {
     {60029, u"Korvane n'a pas pu lire tout le fichier de cet album : il est laissé tel quel."},
     {60030, u"Korvane n'a pas de dossier temporaire à lui, ni dans TMPDIR ni dans /tmp : cette action est impossible."},
     {60031, u"korvane : aucun dossier privé où poser le verrou (ni XDG_RUNTIME_DIR, ni TMPDIR, ni /tmp)"},
-    {60032, u"Une carte ne peut pas garder ce nom : ni \" * : < > ? \\ |, ni caractère de contrôle, ni point ou espace à la fin."},
+    {60032,
+     u"Une carte ne peut pas garder ce nom : ni \" * : < > ? \\ |, ni caractère de contrôle, ni point ou espace à la "
+     u"fin."},
     {60033, u"Ce nom est trop long pour une carte : 251 caractères au plus."},
     {60034, u"Ce nom est celui d'un fichier de Korvane (temp, MaSelection, MySelection) : choisissez-en un autre."},
     {60035, u"Le fichier de Ma Sélection est aussi celui d'un autre album : renommez d'abord cet album."},
-    {60036, u"L'album est enregistré sous son nouveau nom, mais son ancien fichier n'a pas pu être effacé : l'album est là deux fois."},
+    {60036,
+     u"L'album est enregistré sous son nouveau nom, mais son ancien fichier n'a pas pu être effacé : l'album est là "
+     u"deux fois."},
     {60037, u"Le lancement automatique n'a pas pu être retiré entièrement de la carte. Il y reste : %s"},
     {60038, u"Le lancement automatique n'a pas pu être mis entièrement sur la carte. Non copié : %s"},
     {60039, u"Le dossier 2577 n'a pas pu être écrit sur la carte : le changement n'y est peut-être pas."},
-    {60040, u"Le dossier de l'album n'a pas pu être créé sur la carte (absente ou pleine ?) : aucun fichier n'a été déplacé."},
-    {60041, u"Un dossier ou un fichier de ce nom est déjà sur la carte : choisissez un autre titre. Aucun fichier n'a été déplacé."},
-    {60042, u"Un fichier n'a pas pu être déplacé dans le dossier de l'album : les fichiers sont revenus à la racine de la carte."},
-    {60043, u"L'album n'a pas pu être écrit sur la carte (absente ou pleine ?) : les fichiers sont revenus à la racine de la carte."},
-    {60044, u"Des fichiers n'ont pas pu revenir à la racine de la carte : ils sont restés dans le dossier qui porte le titre de l'album."},
+    {60040,
+     u"Le dossier de l'album n'a pas pu être créé sur la carte (absente ou pleine ?) : aucun fichier n'a été déplacé."},
+    {60041,
+     u"Un dossier ou un fichier de ce nom est déjà sur la carte : choisissez un autre titre. Aucun fichier n'a été "
+     u"déplacé."},
+    {60042,
+     u"Un fichier n'a pas pu être déplacé dans le dossier de l'album : les fichiers sont revenus à la racine de la "
+     u"carte."},
+    {60043,
+     u"L'album n'a pas pu être écrit sur la carte (absente ou pleine ?) : les fichiers sont revenus à la racine de la "
+     u"carte."},
+    {60044,
+     u"Des fichiers n'ont pas pu revenir à la racine de la carte : ils sont restés dans le dossier qui porte le titre "
+     u"de l'album."},
     // The same, English.
     {60503, u"Error"},
     {60504, u"Enter the album name"},
@@ -208,7 +221,8 @@ constexpr StringEntry Strings[] = {
     {60529, u"Korvane could not read all of this album's file: it is left as it is."},
     {60530, u"Korvane has no temporary folder of its own, neither in TMPDIR nor in /tmp: this cannot be done."},
     {60531, u"korvane: no private folder to put the lock in (neither XDG_RUNTIME_DIR, TMPDIR nor /tmp)"},
-    {60532, u"A card cannot hold this name: no \" * : < > ? \\ | or control characters, and no dot or blank at the end."},
+    {60532,
+     u"A card cannot hold this name: no \" * : < > ? \\ | or control characters, and no dot or blank at the end."},
     {60533, u"This name is too long for a card: 251 characters at most."},
     {60534, u"This name is one of Korvane's own files (temp, MaSelection, MySelection): choose another one."},
     {60535, u"The My Selection file is also another album's file: rename that album first."},
@@ -219,8 +233,12 @@ constexpr StringEntry Strings[] = {
     {60540, u"The album's folder could not be made on the card (is it missing or full?): no file was moved."},
     {60541, u"A folder or file of this name is already on the card: choose another title. No file was moved."},
     {60542, u"A file could not be moved into the album's folder: the files are back at the root of the card."},
-    {60543, u"The album could not be written to the card (is it missing or full?): the files are back at the root of the card."},
-    {60544, u"Some files could not be put back at the root of the card: they are still in the folder named after the album's title."},
+    {60543,
+     u"The album could not be written to the card (is it missing or full?): the files are back at the root of the "
+     u"card."},
+    {60544,
+     u"Some files could not be put back at the root of the card: they are still in the folder named after the album's "
+     u"title."},
 };
 
 constexpr bool ByNumber(const StringEntry& a, const StringEntry& b) { return a.number < b.number; }

@@ -172,8 +172,9 @@ class FaultCard {
   // titles and paths longer than one line piece. The catalogue does not hold
   // it whole, so only a line-for-line copy (a rename) may write it.
   std::string DeepPlaylist() const {
-    std::string bytes = "<Asx Version = \"3.0\" >\n<Param Name = \"ZLDPath\" Value = \"\" />\n"
-                        "<Param Name = \"Name\" Value = \"Deep\" />\n";
+    std::string bytes =
+        "<Asx Version = \"3.0\" >\n<Param Name = \"ZLDPath\" Value = \"\" />\n"
+        "<Param Name = \"Name\" Value = \"Deep\" />\n";
     for (int i = 0; i < 20; ++i) {
       const std::string n = std::to_string(i), indent = i % 2 ? "  " : "";
       bytes += indent + "<Entry>\n" + indent + "<Title>deep " + n + std::string(600, '~') + "</Title>\n" + indent +

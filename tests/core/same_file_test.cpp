@@ -29,13 +29,10 @@ TEST(SameFile, OnlyPathsToOneFileAreTheSame) {
     std::string a, b;
     bool same;
   } cases[] = {
-      {at("Rock.asx"), at("Rock.asx"), true},
-      {at("Rock.asx"), at("sub/../Rock.asx"), true},
-      {at("Rock.asx"), at("hard.asx"), true},
-      {at("Rock.asx"), at("ROCK.asx"), false},
+      {at("Rock.asx"), at("Rock.asx"), true},     {at("Rock.asx"), at("sub/../Rock.asx"), true},
+      {at("Rock.asx"), at("hard.asx"), true},     {at("Rock.asx"), at("ROCK.asx"), false},
       {at("Rock.asx"), at("link.asx"), false},  // a link is not what it leads to
-      {at("Rock.asx"), at("missing.asx"), false},
-      {at("missing.asx"), at("missing.asx"), false},
+      {at("Rock.asx"), at("missing.asx"), false}, {at("missing.asx"), at("missing.asx"), false},
   };
   for (const auto& c : cases) EXPECT_EQ(SameFile(c.a, c.b), c.same) << c.a << " / " << c.b;
   std::size_t entries = 0;
