@@ -49,7 +49,10 @@ class ExfatCard {
   ExfatCard() { Mount(); }
   ~ExfatCard() {
     if (state_ == State::kMounted && Run({"umount", card_}) != 0) Run({"umount", "-l", card_});
-    if (!device_.empty()) Run({"losetup", "-d", device_});
+    if (!device_.empty()) {
+      Run({"losetup", "-d", device_});
+      WaitDetached();
+    }
   }
   ExfatCard(const ExfatCard&) = delete;
   ExfatCard& operator=(const ExfatCard&) = delete;
@@ -85,6 +88,15 @@ class ExfatCard {
     std::istringstream(Log()) >> device_;
     if (Run({"mount.exfat-fuse", device_, card_}) != 0) return Stop(State::kRefused, "mount.exfat-fuse: " + Log());
     state_ = State::kMounted;
+  }
+
+  // The FUSE driver lets go of the device a moment after the unmount, and
+  // the loop device is freed only then: wait for it (2 s at the most), so
+  // that a card that went is gone.
+  void WaitDetached() const {
+    const std::filesystem::path backing =
+        std::filesystem::path("/sys/block") / std::filesystem::path(device_).filename() / "loop" / "backing_file";
+    for (int wait = 0; wait < 200 && std::filesystem::exists(backing); ++wait) ::usleep(10 * 1000);
   }
 
   void Stop(State state, std::string problem) {
