@@ -4,8 +4,11 @@
 #include <array>
 #include <string>
 
+#include "platform/replacing_file.h"
+#include "platform/small_file.h"
 #include "playlists/album_editing.h"
 #include "shell/texts.h"
+#include "text/unicode.h"
 
 namespace korvane::shell {
 namespace {
@@ -17,6 +20,8 @@ constexpr std::size_t kTitleRoom = 49;
 constexpr std::uint32_t kNoPlayerForPlaylists = 60023;  // nothing here opens an ASX playlist
 constexpr std::uint32_t kNoTempFolder = 60030;          // no private temporary folder could be had
 constexpr std::uint32_t kCannotPlay = 40058;            // the caption of both
+// A playlist copied to be handed over is one of ours or a card's album.
+constexpr std::size_t kLargestPlaylist = 64 * 1024 * 1024;
 
 // Letters of ASCII and Latin-1 in small letters, enough for the titles
 // compared here.
@@ -41,6 +46,19 @@ template <class Each>
 void ForEachCandidate(App& app, Each each) {
   for (const platform::WindowInfo& window : app.windows->TopLevelWindows())
     if (!IsConfiguredPlayer(app, window) && IsCloseCandidate(window, app.windowTitle)) each(window);
+}
+
+bool HasControlCharacter(std::u16string_view path) {
+  return std::any_of(path.begin(), path.end(), [](char16_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); });
+}
+
+// Copies the regular file `from` whole to `to`, replacing it only when
+// the copy is complete.
+bool CopyFile(std::u16string_view from, std::u16string_view to) {
+  const platform::SmallFile source = platform::ReadSmallFile(text::Utf16ToFileName(from), kLargestPlaylist);
+  if (source.status != platform::SmallFile::Status::Read) return false;
+  platform::ReplacingFile copy;
+  return copy.Open(text::Utf16ToFileName(to)) && copy.Write(source.bytes) && copy.Commit();
 }
 
 }  // namespace
@@ -76,10 +94,28 @@ void CloseOtherApplications(App& app, ui::Ui& ui) {
 }
 
 void PlayPlaylist(App& app, ui::Ui& ui, std::u16string_view playlist) {
+  // A path with a line break or another control character reads as more
+  // than one argument to the programs that open it (xdg-open took the line
+  // after a break for a web address): such a playlist is handed over as a
+  // copy in the private temporary folder, under a name of our own.
+  std::u16string handed(playlist);
+  if (HasControlCharacter(handed)) {
+    if (!app.tempFolder.starts_with(u'/') || HasControlCharacter(app.tempFolder)) {
+      ui.MessageBox(app.texts.Text(kNoTempFolder), app.texts.ShortText(kCannotPlay), ui::MessageIcon::Error,
+                    ui::MessageButtons::Ok);
+      return;
+    }
+    handed = app.tempFolder + u"temp.asx";
+    if (!CopyFile(playlist, handed)) {
+      ui.MessageBox(app.texts.Text(60008), app.texts.ShortText(60003), ui::MessageIcon::Error,
+                    ui::MessageButtons::Ok);
+      return;
+    }
+  }
   CloseOtherApplications(app, ui);
   // With no program able to open a playlist, the user is told rather than
   // left waiting for a player that never comes.
-  if (OpenDocument(app, playlist)) return;
+  if (OpenDocument(app, handed)) return;
   ui.MessageBox(app.texts.Text(kNoPlayerForPlaylists), app.texts.ShortText(kCannotPlay), ui::MessageIcon::Error,
                 ui::MessageButtons::Ok);
 }

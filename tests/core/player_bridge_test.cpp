@@ -344,6 +344,19 @@ TEST_F(PlayerBridgeTest, PoundPlaysExactlyTheSavedSelectionFile) {
   EXPECT_EQ(RunMainWindow(app(), ui), kExitNormal);
 }
 
+// A file name with a line break reads as two arguments to the programs that
+// open it (the line after the break as a web address): the playlist is
+// handed over as a copy of our own instead.
+TEST_F(PlayerBridgeTest, APlaylistWhosePathHoldsAControlCharacterIsPlayedThroughAPrivateCopy) {
+  const auto odd = card.card / "two\nlines.asx";
+  testing::WriteFile(odd, "<Asx Version = \"3.0\" >\n</Asx>");
+  ui::Ui& ui = card.NewScreen();
+  PlayPlaylist(app(), ui, text::U16(odd.string()));
+  const std::u16string copy = app().tempFolder + u"temp.asx";
+  EXPECT_EQ(opener.opened, std::vector<std::u16string>{copy});
+  EXPECT_EQ(testing::ReadFile(text::Utf16ToFileName(copy)), testing::ReadFile(odd));
+}
+
 TEST_F(PlayerBridgeTest, PoundWithoutMySelectionTellsNoSelectionAndOpensNothing) {
   ui::Ui& ui = card.NewScreen();
   card.Events().Press(ui::vk::Pound).Then([&] {
