@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "platform/path_parts.h"
+
 namespace korvane::platform {
 namespace {
 
@@ -20,10 +22,7 @@ bool SyncThrough(const std::string& path, int flags, Sync sync) {
 
 bool SyncFolder(const std::string& folder) { return SyncThrough(folder, O_DIRECTORY, ::fsync); }
 
-bool SyncFolderOf(const std::string& path) {
-  const auto slash = path.rfind('/');
-  return SyncFolder(slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash));
-}
+bool SyncFolderOf(const std::string& path) { return SyncFolder(SplitPath(path).folder); }
 
 bool SyncFileSystem(const std::string& path) { return SyncThrough(path, O_NOFOLLOW | O_NONBLOCK, ::syncfs); }
 

@@ -9,6 +9,8 @@
 #include <array>
 #include <cerrno>
 
+#include "platform/path_parts.h"
+
 namespace korvane::platform {
 namespace {
 
@@ -43,9 +45,7 @@ ReplacingFile::~ReplacingFile() { Abandon(); }
 
 bool ReplacingFile::Open(const std::string& target) {
   Abandon();
-  const auto slash = target.rfind('/');
-  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
-  std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+  auto [folder, name] = SplitPath(target);
   if (name.empty()) return false;
   const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (folderFd < 0) return false;

@@ -4,21 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/path_parts.h"
 #include "platform/replacing_file.h"
 
 namespace korvane::platform {
 namespace {
-
-struct Split {
-  std::string folder;
-  std::string name;
-};
-
-Split SplitPath(const std::string& path) {
-  const auto slash = path.rfind('/');
-  if (slash == std::string::npos) return {".", path};
-  return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
-}
 
 bool SameNode(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
@@ -59,7 +49,7 @@ bool SameFile(const std::string& a, const std::string& b) {
   if (::lstat(a.c_str(), &first) != 0 || ::lstat(b.c_str(), &second) != 0) return false;
   if (SameNode(first, second)) return true;
   if (!SameAttributes(first, second)) return false;
-  const Split one = SplitPath(a), other = SplitPath(b);
+  const PathParts one = SplitPath(a), other = SplitPath(b);
   struct stat folderOne {};
   struct stat folderOther {};
   if (one.name == other.name || ::stat(one.folder.c_str(), &folderOne) != 0 ||
