@@ -22,7 +22,7 @@ bool EqualLetterCaseAside(std::u16string_view a, std::u16string_view b) {
   return true;
 }
 
-std::u16string SelectionFileName(std::uint32_t text) {
+std::u16string TableText(std::uint32_t text) {
   std::array<char16_t, 100> buffer{};
   const int n = resources::LoadString(text, buffer.data(), static_cast<int>(buffer.size()));
   return std::u16string(buffer.data(), static_cast<std::size_t>(n));
@@ -45,7 +45,7 @@ AlbumNameFault CheckTypedAlbumName(std::u16string_view name) {
 
 bool IsKorvanesOwnPlaylistName(std::u16string_view name) {
   for (const std::u16string& own :
-       {std::u16string(u"temp"), SelectionFileName(kSelectionFileFrench), SelectionFileName(kSelectionFileEnglish)})
+       {std::u16string(u"temp"), TableText(kSelectionFileFrench), TableText(kSelectionFileEnglish)})
     if (!own.empty() && EqualLetterCaseAside(name, own)) return true;
   return false;
 }
