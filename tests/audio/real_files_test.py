@@ -62,6 +62,16 @@ def run(args):
     return done
 
 
+def made(cases, work, src):
+    """Makes each case's file in `work` from `src` with the case's maker (its
+    second field), in order; their paths."""
+    paths = []
+    for case in cases:
+        paths.append(os.path.join(work, case[0]))
+        case[1](src, paths[-1])
+    return paths
+
+
 def inspect(tool, files, *options):
     """The JSON reports of `korvane-inspect audio`, one per file."""
     out = subprocess.run([tool, "audio", *files, *options, "--json"], capture_output=True, text=True)
@@ -322,10 +332,7 @@ def check_usage(tool, work):
 
 
 def check_mp3(tool, work, src):
-    paths = []
-    for name, make, _, _ in MP3_CASES:
-        paths.append(os.path.join(work, name))
-        make(src, paths[-1])
+    paths = made(MP3_CASES, work, src)
     precise = inspect(tool, paths, "--precise")
     fast = inspect(tool, paths, "--fast")
     estimate = inspect(tool, paths, "--estimate")
@@ -365,10 +372,7 @@ def check_durations(tool, work, src):
     """Fast and estimated durations against those of the frames ffprobe
     decodes: within 1 s or 2 % when the first frame gives the frame count,
     within 10 % when the bitrate is sampled from the frames."""
-    paths = []
-    for name, make, _ in DURATION_CASES:
-        paths.append(os.path.join(work, name))
-        make(src, paths[-1])
+    paths = made(DURATION_CASES, work, src)
     precise = inspect(tool, paths, "--precise")
     fast = inspect(tool, paths, "--fast")
     estimate = inspect(tool, paths, "--estimate")
@@ -408,10 +412,7 @@ TAG_CASES = [
 def check_tag_names(tool, work, src):
     """Title and artist against ffprobe's, in both inspections that read
     them; the files must hold the tags their names say."""
-    paths = []
-    for name, make, _, _ in TAG_CASES:
-        paths.append(os.path.join(work, name))
-        make(src, paths[-1])
+    paths = made(TAG_CASES, work, src)
     precise = inspect(tool, paths, "--precise")
     fast = inspect(tool, paths, "--fast")
     for number, (path, (name, _, stored, v1)) in enumerate(zip(paths, TAG_CASES)):

@@ -21,6 +21,7 @@ namespace korvane {
 namespace {
 
 using audio::Id3v2Texts;
+using testing::Id3v1;
 using text::U8;
 
 std::span<const std::uint8_t> AsBytes(const std::string& bytes) {
@@ -28,17 +29,6 @@ std::span<const std::uint8_t> AsBytes(const std::string& bytes) {
 }
 
 // --- ID3v1 fields in ISO 8859-1 or in UTF-8 ---------------------------------------
-
-// 128 bytes: "TAG", title, artist and album (30 bytes each, zero-padded).
-std::string Id3v1(std::string title, std::string artist = "", std::string album = "") {
-  std::string tag = "TAG";
-  for (std::string* field : {&title, &artist, &album}) {
-    field->resize(30, '\0');
-    tag += *field;
-  }
-  tag.resize(128, '\0');
-  return tag;
-}
 
 std::u16string Id3v1Title(const std::string& field) {
   const std::string bytes = Id3v1(field);

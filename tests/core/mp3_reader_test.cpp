@@ -18,6 +18,7 @@ namespace {
 using testing::FrameHolding;
 using testing::Frames;
 using testing::HeaderBytes;
+using testing::Id3v1;
 using text::U16;
 
 // MPEG-1 Layer III at 44100 Hz, without padding.
@@ -25,17 +26,6 @@ constexpr std::uint32_t k128 = 0xFFFB9064;  // 128 kbit/s: 417-byte frames
 constexpr std::uint32_t k64 = 0xFFFB5000;   // 64 kbit/s: 208
 constexpr std::uint32_t k320 = 0xFFFBE000;  // 320 kbit/s: 1044
 constexpr std::uint32_t k32 = 0xFFFB1000;   // 32 kbit/s: 104
-
-// 128 bytes: "TAG", title, artist and album (30 bytes each, zero-padded).
-std::string Id3v1(std::string title, std::string artist = "", std::string album = "") {
-  std::string tag = "TAG";
-  for (std::string* field : {&title, &artist, &album}) {
-    field->resize(30, '\0');
-    tag += *field;
-  }
-  tag.resize(128, '\0');
-  return tag;
-}
 
 // An ID3v2 header for a tag of `size` bytes after it.
 std::string Id3v2Head(std::uint32_t size, char flags = 0) {

@@ -1,6 +1,7 @@
 // Byte fixtures for MPEG audio tests: header words as the four bytes a file
 // holds, runs of frames with silent (zero) bodies, and the Xing and VBRI
-// headers that encoders write into a first frame.
+// headers that encoders write into a first frame, and the ID3v1 tag that
+// ends most files.
 #pragma once
 
 #include <algorithm>
@@ -52,6 +53,17 @@ inline std::string XingHeader(std::uint32_t frames, const char* tag = "Xing", st
 // count and the frame count.
 inline std::string VbriHeader(std::uint32_t frames, std::uint32_t bytes = 0) {
   return std::string("VBRI\0\x01\x04\x81\0\x4B", 10) + BigEndian32(bytes) + BigEndian32(frames);
+}
+
+// 128 bytes: "TAG", title, artist and album (30 bytes each, zero-padded).
+inline std::string Id3v1(std::string title, std::string artist = "", std::string album = "") {
+  std::string tag = "TAG";
+  for (std::string* field : {&title, &artist, &album}) {
+    field->resize(30, '\0');
+    tag += *field;
+  }
+  tag.resize(128, '\0');
+  return tag;
 }
 
 }  // namespace korvane::testing
