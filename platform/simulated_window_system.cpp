@@ -37,9 +37,17 @@ std::vector<WindowInfo> SimulatedWindowSystem::TopLevelWindows() {
   std::vector<WindowInfo> list;
   for (const Entry& e : windows_) {
     list.push_back({e.handle, e.window.className, e.window.title, e.window.visible, e.window.enabled,
-                    e.window.clientWidth, e.window.clientHeight});
+                    e.window.clientWidth, e.window.clientHeight, e.window.session, e.window.playback});
   }
   return list;
+}
+
+bool SimulatedWindowSystem::OpenFile(WindowHandle window, std::u16string_view path) {
+  messages_.push_back({window, WindowMessage::Open, 0, std::u16string(path)});
+  const auto it = std::find_if(windows_.begin(), windows_.end(), [&](const Entry& e) { return e.handle == window; });
+  if (it == windows_.end() || !it->window.opensFiles) return false;
+  it->window.playback = Playback::Playing;
+  return true;
 }
 
 }  // namespace korvane::platform

@@ -22,14 +22,19 @@ struct SimulatedWindow {
   bool enabled = true;
   // False: the window ignores a close request and stays (a busy player).
   bool closesOnRequest = true;
+  std::int64_t session = 0;
+  Playback playback = Playback::Unknown;
+  // False: the window refuses files to play.
+  bool opensFiles = true;
 };
 
-enum class WindowMessage { Front, Close, Command };
+enum class WindowMessage { Front, Close, Command, Open };
 
 struct SentMessage {
   WindowHandle window = kNoWindow;
   WindowMessage message = WindowMessage::Front;
   std::uint32_t command = 0;  // for Command only
+  std::u16string path;        // for Open only
   friend bool operator==(const SentMessage&, const SentMessage&) = default;
 };
 
@@ -44,10 +49,13 @@ class SimulatedWindowSystem : public WindowSystem {
   void SendClose(WindowHandle window) override;
   void SendCommand(WindowHandle window, std::uint32_t command) override;
   std::vector<WindowInfo> TopLevelWindows() override;
+  void BeginCommand() override { ++commands_; }
+  bool OpenFile(WindowHandle window, std::u16string_view path) override;
 
   const std::vector<SentMessage>& Messages() const { return messages_; }
   // How many times the window list was asked for.
   int Enumerations() const { return enumerations_; }
+  int Commands() const { return commands_; }
 
  private:
   struct Entry {
@@ -58,6 +66,7 @@ class SimulatedWindowSystem : public WindowSystem {
   std::vector<SentMessage> messages_;
   WindowHandle next_ = 1;
   int enumerations_ = 0;
+  int commands_ = 0;
 };
 
 }  // namespace korvane::platform

@@ -14,6 +14,9 @@ namespace korvane::platform {
 using WindowHandle = std::uint64_t;  // 0: no window
 inline constexpr WindowHandle kNoWindow = 0;
 
+// What a player window says it is doing.
+enum class Playback { Unknown, Stopped, Playing, Paused };
+
 struct WindowInfo {
   WindowHandle handle = kNoWindow;
   std::u16string className;
@@ -22,11 +25,20 @@ struct WindowInfo {
   bool enabled = true;
   int clientWidth = 0;
   int clientHeight = 0;
+  // The session of the process behind the window (0: unknown). Every
+  // program the document opener starts leads a session of its own, which
+  // the programs it starts in turn share.
+  std::int64_t session = 0;
+  Playback playback = Playback::Unknown;
 };
 
 class WindowSystem {
  public:
   virtual ~WindowSystem() = default;
+  // A command of the user begins: the calls that follow, until the next
+  // BeginCommand, share one time budget, so that programs that do not
+  // answer hold the screen no longer than that, however many they are.
+  virtual void BeginCommand() = 0;
   // The first top-level window of this class and title; an empty text
   // matches any. kNoWindow when there is none (or no way to look).
   virtual WindowHandle FindWindow(std::u16string_view className, std::u16string_view title) = 0;
@@ -36,6 +48,9 @@ class WindowSystem {
   // Sends a menu command number (the play/stop command of a player).
   virtual void SendCommand(WindowHandle window, std::uint32_t command) = 0;
   virtual std::vector<WindowInfo> TopLevelWindows() = 0;
+  // Has the window play `path` instead of what it plays; false when it did
+  // not take it.
+  virtual bool OpenFile(WindowHandle window, std::u16string_view path) = 0;
 };
 
 // Opens documents and starts programs for the user.
@@ -46,6 +61,12 @@ class DocumentOpener {
   // "wmplayer.exe" starts the configured media player without a file.
   // False when nothing could be started.
   virtual bool OpenDocument(std::u16string_view path) = 0;
+  // Whether `session` is that of a program started here (WindowInfo::session).
+  virtual bool StartedSession(std::int64_t session) const = 0;
+  // Reaps the programs that have ended (call it when a child ended) and
+  // says how many of them could not open what they were given: a failure
+  // reported on exit, soon after their start.
+  virtual int TakeFailedStarts() = 0;
 };
 
 }  // namespace korvane::platform

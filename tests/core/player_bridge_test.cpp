@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -27,7 +29,13 @@ struct RecordingOpener : platform::DocumentOpener {
     opened.emplace_back(path);
     return true;
   }
+  bool StartedSession(std::int64_t session) const override {
+    return std::find(sessions.begin(), sessions.end(), session) != sessions.end();
+  }
+  int TakeFailedStarts() override { return std::exchange(failures, 0); }
   std::vector<std::u16string> opened;
+  std::vector<std::int64_t> sessions;  // of the programs "started"
+  int failures = 0;                    // of the starts, told on the next TakeFailedStarts
 };
 
 // An application on a card of two albums, with simulated windows and a
