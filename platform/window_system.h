@@ -64,8 +64,9 @@ class DocumentOpener {
   // Whether `session` is that of a program started here (WindowInfo::session).
   virtual bool StartedSession(std::int64_t session) const = 0;
   // Reaps the programs that have ended (call it when a child ended) and
-  // says how many of them could not open what they were given: a failure
-  // reported on exit, soon after their start.
+  // says how many of them could not play a playlist or start the player: a
+  // failure reported on exit, soon after their start. Other documents (the
+  // help page) are not counted.
   virtual int TakeFailedStarts() = 0;
 };
 
