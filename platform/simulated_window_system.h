@@ -34,7 +34,7 @@ struct SentMessage {
   WindowHandle window = kNoWindow;
   WindowMessage message = WindowMessage::Front;
   std::uint32_t command = 0;  // for Command only
-  std::u16string path;        // for Open only
+  std::u16string path = {};   // for Open only
   friend bool operator==(const SentMessage&, const SentMessage&) = default;
 };
 

@@ -119,6 +119,7 @@ Environment ProcessEnvironment() {
   env.korvaneCards = get("KORVANE_CARDS");
   env.tmpDir = get("TMPDIR").value_or("");
   env.xdgRuntimeDir = get("XDG_RUNTIME_DIR").value_or("");
+  env.superuser = ::geteuid() == 0;
   return env;
 }
 

@@ -8,14 +8,16 @@
 
 namespace korvane::platform {
 
-// The environment variables the program uses. ProcessEnvironment() is the one
-// reader of the real environment; tests fill the record themselves.
+// The environment variables the program uses, and who runs it.
+// ProcessEnvironment() is the one reader of the real environment; tests fill
+// the record themselves.
 struct Environment {
   std::string home;                         // HOME
   std::string xdgConfigHome;                // XDG_CONFIG_HOME
   std::optional<std::string> korvaneCards;  // KORVANE_CARDS, when set (even empty)
   std::string tmpDir = {};                  // TMPDIR
   std::string xdgRuntimeDir = {};           // XDG_RUNTIME_DIR
+  bool superuser = false;                   // the effective user is root
 };
 
 Environment ProcessEnvironment();

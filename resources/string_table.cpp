@@ -153,7 +153,9 @@ constexpr StringEntry Strings[] = {
     {60020, u"Lecteur : voir CWMP/TWMP dans l'aide"},
     {60021, u"Ce titre ne peut pas servir de nom de dossier : pas de « / », pas de point au début."},
     {60022, u"Un nom d'album ne peut contenir ni \"/\", ni être \".\" ou \"..\"."},
-    {60023, u"Aucun lecteur ne sait ouvrir les listes de lecture ASX ici."},
+    {60023,
+     u"Aucun lecteur ne sait ouvrir les listes de lecture ASX ici. Installez VLC (paquets Debian vlc-bin et "
+     u"vlc-plugin-base), ou choisissez le lecteur des listes ASX de votre bureau."},
     {60024, u"korvane : ce terminal ne convient pas (TERM=%s)"},
     {60025, u"Korvane a besoin de"},
     {60026, u"Il faut"},
@@ -188,6 +190,7 @@ constexpr StringEntry Strings[] = {
     {60044,
      u"Des fichiers n'ont pas pu revenir à la racine de la carte : ils sont restés dans le dossier qui porte le titre "
      u"de l'album."},
+    {60045, u"VLC refuse de tourner sous root : lancez Korvane sous votre propre compte pour écouter."},
     // The same, English.
     {60503, u"Error"},
     {60504, u"Enter the album name"},
@@ -212,7 +215,9 @@ constexpr StringEntry Strings[] = {
     {60520, u"Player: see CWMP/TWMP in Help"},
     {60521, u"This title cannot be used as a folder name: no \"/\" and no dot at the start."},
     {60522, u"An album name cannot contain \"/\", nor be \".\" or \"..\"."},
-    {60523, u"No player here can open ASX playlists."},
+    {60523,
+     u"No player here can open ASX playlists. Install VLC (Debian packages vlc-bin and vlc-plugin-base), or choose "
+     u"your desktop's player for ASX playlists."},
     {60524, u"korvane: cannot use this terminal (TERM=%s)"},
     {60525, u"Korvane needs"},
     {60526, u"Needs"},
@@ -239,6 +244,7 @@ constexpr StringEntry Strings[] = {
     {60544,
      u"Some files could not be put back at the root of the card: they are still in the folder named after the album's "
      u"title."},
+    {60545, u"VLC will not run as root: start Korvane as your own user to play."},
 };
 
 constexpr bool ByNumber(const StringEntry& a, const StringEntry& b) { return a.number < b.number; }

@@ -52,11 +52,15 @@ bool WriteNumber(const Registry& registry, std::u16string_view name, std::uint32
 
 }  // namespace
 
+bool PlayerNamesAreDefault(const Settings& settings) {
+  return settings.PlayerClass.View() == kDefaultPlayerClass && settings.PlayerTitle.View() == kDefaultPlayerTitle;
+}
+
 void ReadSettings(Settings& settings, StorageRoot& root, const Registry& registry, const StoragePlaces& places) {
   auto key = registry.CreateKey(Hive::CurrentUser, kSettingsKey);
   if (!key) return;
-  ReadTextOr(*key, u"CWMP", settings.PlayerClass, u"WMP8.0 for SmartPhone");
-  ReadTextOr(*key, u"TWMP", settings.PlayerTitle, u"Windows Media");
+  ReadTextOr(*key, u"CWMP", settings.PlayerClass, kDefaultPlayerClass);
+  ReadTextOr(*key, u"TWMP", settings.PlayerTitle, kDefaultPlayerTitle);
   ReadTextOr(*key, u"CWIE", settings.BrowserClass, u"IExplore");
   if (!ReadNumber(*key, u"PWMP", settings.PlayCommand)) settings.PlayCommand = 40029;
 

@@ -15,6 +15,11 @@ namespace korvane::settings {
 // The program's key under HKEY_CURRENT_USER.
 inline constexpr std::u16string_view kSettingsKey = u"Software\\Brindlecot\\Korvane";
 
+// The media player's names when the user has set none: the handset's
+// player, which no Linux player bears.
+inline constexpr std::u16string_view kDefaultPlayerClass = u"WMP8.0 for SmartPhone";
+inline constexpr std::u16string_view kDefaultPlayerTitle = u"Windows Media";
+
 // The record as it stands before ReadSettings holds the start-up defaults.
 struct Settings {
   std::int32_t LanguageOffset = 500;  // 0 French, 500 English: added to every resource number
@@ -48,6 +53,9 @@ struct Settings {
 // opened nor created, nothing is read, the root is not located and both
 // records keep what they held.
 void ReadSettings(Settings& settings, StorageRoot& root, const Registry& registry, const StoragePlaces& places);
+
+// Whether the player's names are still those of the handset's player.
+bool PlayerNamesAreDefault(const Settings& settings);
 
 // The options dialog's writes to the program's key (created when missing),
 // each a 4-byte REG_DWORD: Lang = the offset (0 or 500), Alea and Free = 1

@@ -118,6 +118,7 @@ void MainWindow::WithTreeRedrawOff(void (catalogue::CatalogueTree::*action)(bool
 }
 
 void MainWindow::OnCommand(std::uint32_t command) {
+  BeginPlayerCommand(app_);
   switch (command) {
     case ui::IdCancel:
       // The Back key hands the screen to the previous application; in a
@@ -342,6 +343,7 @@ void MainWindow::OnInitMenuPopup(ui::MenuItem& popup) {
   std::optional<catalogue::ItemData> singleData;
   if (single != ui::kNoItem) singleData = Tree().ItemData(single);
   MenuFacts facts = GatherMenuFacts(*app_.catalogue, CurrentItem(), singleData);
+  BeginPlayerCommand(app_);
   facts.helpAvailable = !app_.helpFile.empty();
   facts.treeItems = Tree().Count();
   facts.playerRunning = FindPlayerWindow(app_) != platform::kNoWindow;
@@ -354,11 +356,16 @@ void MainWindow::OnHandOver() {
   Refresh(false);
 }
 
+void MainWindow::OnChildEnded() { ReportFailedStarts(app_, GetUi()); }
+
 void MainWindow::OnClose() { EndDialog(1); }
 
 // The toolkit reports no change of the window's place; it would close the
 // help browser, which the Linux window system never finds, so nothing is lost.
-void MainWindow::OnDestroy() { CloseOnMainWindowDestroy(app_); }
+void MainWindow::OnDestroy() {
+  BeginPlayerCommand(app_);
+  CloseOnMainWindowDestroy(app_);
+}
 
 void MainWindow::Layout(const ui::Rect& client) {
   // The tree takes every row but the status line's.

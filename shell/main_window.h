@@ -31,6 +31,8 @@ class MainWindow : public ui::Dialog {
   void OnHotKey(const ui::KeyEvent& key) override;
   void OnInitMenuPopup(ui::MenuItem& popup) override;
   void OnHandOver() override;
+  // Hears how the programs started from here ended.
+  void OnChildEnded() override;
   void OnClose() override;
   // Closes the media player and the help browser.
   void OnDestroy() override;

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <vector>
 
 #include "platform/replacing_file.h"
 #include "platform/small_file.h"
+#include "settings/settings.h"
 #include "playlists/album_editing.h"
 #include "shell/texts.h"
 #include "text/unicode.h"
@@ -17,9 +19,10 @@ namespace {
 constexpr int kFullScreenWidth = 176, kFullScreenHeight = 180;
 // The title is read with room for 50 units, the terminator included.
 constexpr std::size_t kTitleRoom = 49;
-constexpr std::uint32_t kNoPlayerForPlaylists = 60023;  // nothing here opens an ASX playlist
+constexpr std::uint32_t kNoPlayerForPlaylists = 60023;  // nothing here opens an ASX playlist: what to install
 constexpr std::uint32_t kNoTempFolder = 60030;          // no private temporary folder could be had
-constexpr std::uint32_t kCannotPlay = 40058;            // the caption of both
+constexpr std::uint32_t kNoPlayerAsRoot = 60045;        // the player refuses to run as root
+constexpr std::uint32_t kCannotPlay = 40058;            // the caption of all three
 // A playlist copied to be handed over is one of ours or a card's album.
 constexpr std::size_t kLargestPlaylist = 64 * 1024 * 1024;
 
@@ -41,11 +44,32 @@ bool IsConfiguredPlayer(const App& app, const platform::WindowInfo& window) {
   return window.className == app.settings.PlayerClass.View() && window.title == app.settings.PlayerTitle.View();
 }
 
-// Calls `each` with every candidate window, in the window system's order.
+// Calls `each` with every candidate window, in the window system's order;
+// `player` is the one about to play.
 template <class Each>
-void ForEachCandidate(App& app, Each each) {
+void ForEachCandidate(App& app, platform::WindowHandle player, Each each) {
   for (const platform::WindowInfo& window : app.windows->TopLevelWindows())
-    if (!IsConfiguredPlayer(app, window) && IsCloseCandidate(window, app.windowTitle)) each(window);
+    if (window.handle != player && !IsConfiguredPlayer(app, window) && IsCloseCandidate(window, app.windowTitle))
+      each(window);
+}
+
+bool StartedHere(const App& app, const platform::WindowInfo& window) {
+  return window.session != 0 && app.opener && app.opener->StartedSession(window.session);
+}
+
+bool PlaysOrPauses(const platform::WindowInfo& window) {
+  return window.playback == platform::Playback::Playing || window.playback == platform::Playback::Paused;
+}
+
+void ShowNoPlayer(App& app, ui::Ui& ui, std::uint32_t text) {
+  ui.MessageBox(app.texts.Text(text), app.texts.ShortText(kCannotPlay), ui::MessageIcon::Error, ui::MessageButtons::Ok);
+}
+
+// A player already running takes the playlist itself, so that playing
+// again changes what it plays instead of starting a second player.
+bool HandToRunningPlayer(App& app, std::u16string_view playlist) {
+  const platform::WindowHandle player = FindPlayerWindow(app);
+  return player != platform::kNoWindow && app.windows->OpenFile(player, playlist);
 }
 
 bool HasControlCharacter(std::u16string_view path) {
@@ -63,9 +87,22 @@ bool CopyFile(std::u16string_view from, std::u16string_view to) {
 
 }  // namespace
 
+void BeginPlayerCommand(App& app) {
+  if (app.windows) app.windows->BeginCommand();
+}
+
 platform::WindowHandle FindPlayerWindow(App& app) {
   if (!app.windows) return platform::kNoWindow;
-  return app.windows->FindWindow(app.settings.PlayerClass.View(), app.settings.PlayerTitle.View());
+  const platform::WindowHandle named =
+      app.windows->FindWindow(app.settings.PlayerClass.View(), app.settings.PlayerTitle.View());
+  if (named != platform::kNoWindow || !settings::PlayerNamesAreDefault(app.settings)) return named;
+  // No player here bears the handset's names. Until the user names one, the
+  // player is the one started from here, else one that is playing or
+  // paused: never merely the first one on the bus, which may sit idle.
+  const std::vector<platform::WindowInfo> windows = app.windows->TopLevelWindows();
+  auto player = std::find_if(windows.begin(), windows.end(), [&](const auto& w) { return StartedHere(app, w); });
+  if (player == windows.end()) player = std::find_if(windows.begin(), windows.end(), PlaysOrPauses);
+  return player == windows.end() ? platform::kNoWindow : player->handle;
 }
 
 bool OpenDocument(App& app, std::u16string_view path) {
@@ -84,13 +121,14 @@ bool IsCloseCandidate(const platform::WindowInfo& window, std::u16string_view ow
 
 void CloseOtherApplications(App& app, ui::Ui& ui) {
   if (!app.settings.CloseOthersFirst || !app.windows) return;
+  const platform::WindowHandle player = FindPlayerWindow(app);
   int count = 0;
-  ForEachCandidate(app, [&](const platform::WindowInfo&) { ++count; });
+  ForEachCandidate(app, player, [&](const platform::WindowInfo&) { ++count; });
   if (count == 0) return;
   if (ui.MessageBox(app.texts.Text(60018), u"KORVANE", ui::MessageIcon::Question, ui::MessageButtons::YesNo) !=
       ui::IdYes)
     return;
-  ForEachCandidate(app, [&](const platform::WindowInfo& window) { app.windows->SendClose(window.handle); });
+  ForEachCandidate(app, player, [&](const platform::WindowInfo& window) { app.windows->SendClose(window.handle); });
 }
 
 void PlayPlaylist(App& app, ui::Ui& ui, std::u16string_view playlist) {
@@ -101,8 +139,7 @@ void PlayPlaylist(App& app, ui::Ui& ui, std::u16string_view playlist) {
   std::u16string handed(playlist);
   if (HasControlCharacter(handed)) {
     if (!app.tempFolder.starts_with(u'/') || HasControlCharacter(app.tempFolder)) {
-      ui.MessageBox(app.texts.Text(kNoTempFolder), app.texts.ShortText(kCannotPlay), ui::MessageIcon::Error,
-                    ui::MessageButtons::Ok);
+      ShowNoPlayer(app, ui, kNoTempFolder);
       return;
     }
     handed = app.tempFolder + u"temp.asx";
@@ -113,11 +150,11 @@ void PlayPlaylist(App& app, ui::Ui& ui, std::u16string_view playlist) {
     }
   }
   CloseOtherApplications(app, ui);
+  if (HandToRunningPlayer(app, handed)) return;
   // With no program able to open a playlist, the user is told rather than
-  // left waiting for a player that never comes.
-  if (OpenDocument(app, handed)) return;
-  ui.MessageBox(app.texts.Text(kNoPlayerForPlaylists), app.texts.ShortText(kCannotPlay), ui::MessageIcon::Error,
-                ui::MessageButtons::Ok);
+  // left waiting for a player that never comes; one that fails later is
+  // heard of when it ends (ReportFailedStarts).
+  if (!OpenDocument(app, handed)) ShowNoPlayer(app, ui, kNoPlayerForPlaylists);
 }
 
 void PlayCurrentTitle(App& app, ui::Ui& ui, std::optional<catalogue::ItemData> current) {
@@ -125,8 +162,7 @@ void PlayCurrentTitle(App& app, ui::Ui& ui, std::optional<catalogue::ItemData> c
   // Without a folder of our own the playlist would land wherever Korvane
   // was started from, or where others could read or replace it.
   if (!app.tempFolder.starts_with(u'/')) {
-    ui.MessageBox(app.texts.Text(kNoTempFolder), app.texts.ShortText(kCannotPlay), ui::MessageIcon::Error,
-                  ui::MessageButtons::Ok);
+    ShowNoPlayer(app, ui, kNoTempFolder);
     return;
   }
   const std::u16string path = app.tempFolder + u"temp.asx";
@@ -156,6 +192,11 @@ void ClosePlayer(App& app) {
 void PlayOrStop(App& app) {
   const platform::WindowHandle player = FindPlayerWindow(app);
   if (player != platform::kNoWindow) app.windows->SendCommand(player, app.settings.PlayCommand);
+}
+
+void ReportFailedStarts(App& app, ui::Ui& ui) {
+  if (!app.opener || app.opener->TakeFailedStarts() == 0) return;
+  ShowNoPlayer(app, ui, app.env.superuser ? kNoPlayerAsRoot : kNoPlayerForPlaylists);
 }
 
 void OpenHelp(App& app) {

@@ -16,7 +16,14 @@
 
 namespace korvane::shell {
 
-// The window of class PlayerClass and title PlayerTitle, or kNoWindow.
+// A command of the user begins: whatever the bridge asks of other programs
+// until the next one shares one time budget, so that none of them can hold
+// the screen for long.
+void BeginPlayerCommand(App& app);
+
+// The window of class PlayerClass and title PlayerTitle; while both keep
+// their defaults, which no player here bears, else the player started from
+// here, else one that is playing or paused; else kNoWindow.
 platform::WindowHandle FindPlayerWindow(App& app);
 
 // Opens `path` with the desktop's program for it ("wmplayer.exe": starts
@@ -31,12 +38,15 @@ bool IsCloseCandidate(const platform::WindowInfo& window, std::u16string_view ow
 
 // When CloseOthersFirst is on and candidates exist, asks (60018, Yes/No) and
 // on Yes sends every candidate the close request. The configured player
-// (PlayerClass and PlayerTitle) is never a candidate.
+// (PlayerClass and PlayerTitle) and the one FindPlayerWindow finds are
+// never candidates.
 void CloseOtherApplications(App& app, ui::Ui& ui);
 
 // The playing half of 40057 once the selection file is known to exist, and
-// of 40072: CloseOtherApplications, then OpenDocument on `playlist`; when
-// nothing can open it, an error box says so.
+// of 40072: CloseOtherApplications, then the player FindPlayerWindow finds
+// is given `playlist`; without one (or when it refuses), OpenDocument on it;
+// when nothing can be started, an error box says what to install. A
+// playlist whose path holds a control character goes as a private copy.
 void PlayPlaylist(App& app, ui::Ui& ui, std::u16string_view playlist);
 
 // 40072: plays the title of `current` alone through "<TempFolder>temp.asx";
@@ -50,6 +60,11 @@ void OpenPlayer(App& app);
 void ClosePlayer(App& app);
 // 40092: the player's play/stop command; nothing without a player.
 void PlayOrStop(App& app);
+// A program started from here ended: when one of them could not open its
+// playlist or start the player, an error box says so (that the player
+// refuses root, when it runs as root; else what to install).
+void ReportFailedStarts(App& app, ui::Ui& ui);
+
 // 40088: opens HelpFile when there is one.
 void OpenHelp(App& app);
 

@@ -14,14 +14,15 @@ namespace {
 std::atomic<int> gWakeFd{-1};
 std::atomic<bool> gResized{false};
 std::atomic<bool> gEnded{false};
+std::atomic<bool> gChildEnded{false};
 std::atomic<bool> gInUse{false};
 static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free);
 
-constexpr std::array<int, 4> kSignals = {SIGWINCH, SIGTERM, SIGHUP, SIGINT};
+constexpr std::array<int, 5> kSignals = {SIGWINCH, SIGCHLD, SIGTERM, SIGHUP, SIGINT};
 
 void OnSignal(int signal) {
   const int savedErrno = errno;
-  (signal == SIGWINCH ? gResized : gEnded).store(true);
+  (signal == SIGWINCH ? gResized : signal == SIGCHLD ? gChildEnded : gEnded).store(true);
   const int fd = gWakeFd.load();
   const unsigned char byte = 1;
   // A full pipe already wakes the loop, and the flags say the rest, so a
@@ -45,6 +46,7 @@ SignalPipe::SignalPipe() {
   gWakeFd.store(writeFd_);
   gResized.store(false);
   gEnded.store(false);
+  gChildEnded.store(false);
 
   struct sigaction action {};
   action.sa_handler = OnSignal;
@@ -55,7 +57,8 @@ SignalPipe::SignalPipe() {
     Saved& saved = saved_[i];
     saved.signal = kSignals[i];
     if (::sigaction(saved.signal, nullptr, &saved.previous) != 0) continue;
-    if (saved.signal != SIGWINCH && saved.previous.sa_handler == SIG_IGN) continue;
+    // An ignored SIGCHLD would reap children before anyone hears how they ended.
+    if (saved.signal != SIGWINCH && saved.signal != SIGCHLD && saved.previous.sa_handler == SIG_IGN) continue;
     saved.installed = ::sigaction(saved.signal, &action, nullptr) == 0;
   }
 }
@@ -75,7 +78,7 @@ SignalPipe::Arrived SignalPipe::Take() {
     while (::read(readFd_, buffer, sizeof buffer) > 0) {
     }
   }
-  return {gResized.exchange(false), gEnded.exchange(false)};
+  return {gResized.exchange(false), gChildEnded.exchange(false), gEnded.exchange(false)};
 }
 
 }  // namespace korvane::tui

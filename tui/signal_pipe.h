@@ -10,7 +10,7 @@ namespace korvane::tui {
 
 class SignalPipe {
  public:
-  // Takes SIGWINCH, SIGTERM, SIGHUP and SIGINT; a signal that was ignored
+  // Takes SIGWINCH, SIGCHLD, SIGTERM, SIGHUP and SIGINT; a signal that was ignored
   // when the program started (SIGHUP under nohup) stays ignored. One
   // SignalPipe at a time.
   SignalPipe();
@@ -24,6 +24,7 @@ class SignalPipe {
 
   struct Arrived {
     bool resized = false;  // SIGWINCH
+    bool childEnded = false;  // SIGCHLD
     bool ended = false;    // SIGTERM, SIGHUP or SIGINT
   };
   // What arrived since the last call; empties the pipe.
@@ -35,7 +36,7 @@ class SignalPipe {
     struct sigaction previous {};
     bool installed = false;
   };
-  std::array<Saved, 4> saved_;
+  std::array<Saved, 5> saved_;
   int readFd_ = -1;
   int writeFd_ = -1;
 };

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "tui/curses_api.h"
 #include "tui/curses_surface.h"
@@ -84,6 +85,7 @@ struct Terminal::State {
   KeyDecoder decoder;
   std::optional<ui::KeyEvent> release;  // of the last press, due next
   bool closed = false;                  // for good: every later Next() says Close
+  bool childEnded = false;              // heard of but not yet told
 };
 
 // Feeds what curses has at hand to the decoder, up to the first whole key;
@@ -194,8 +196,11 @@ ui::Event Terminal::Next() {
     if (s.closed) return {ui::Event::Kind::Close, {}};
     if (arrived.resized) {
       s.Resize();
+      // A child that ended at the same time is still heard of next.
+      if (arrived.childEnded) s.childEnded = true;
       return {ui::Event::Kind::Resize, {}};
     }
+    if (arrived.childEnded || std::exchange(s.childEnded, false)) return {ui::Event::Kind::ChildEnded, {}};
     if (s.decoder.HasKey()) {
       const ui::KeyEvent press = s.decoder.TakeKey();
       s.release = press;

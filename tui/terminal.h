@@ -29,7 +29,7 @@ class Terminal : public ui::Renderer, public ui::EventSource {
   void EndFrame() override;
   void Beep() override;
   // Each key press is followed by its release on the next call. SIGWINCH
-  // gives Resize; SIGTERM, SIGHUP, SIGINT and the end of the input give
+  // gives Resize, SIGCHLD ChildEnded; SIGTERM, SIGHUP, SIGINT and the end of the input give
   // Close, and so does every call after that.
   ui::Event Next() override;
 

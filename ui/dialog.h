@@ -46,6 +46,8 @@ class Dialog {
   virtual void OnInitMenuPopup(MenuItem&) {}
   // A second launch handed over (only the dialog at the bottom gets it).
   virtual void OnHandOver() {}
+  // A program started from here ended (only the dialog at the bottom gets it).
+  virtual void OnChildEnded() {}
   // A close request; the default ends the dialog with IdCancel.
   virtual void OnClose();
   // The dialog has ended and is about to go.

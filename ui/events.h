@@ -12,6 +12,7 @@ struct Event {
     Key,       // a key press or release
     Resize,    // the screen changed size: lay out and draw again
     HandOver,  // a second launch asked the running program to come forward
+    ChildEnded,  // a program started from here ended: reap it, hear its outcome
     Close,     // the session ends (terminal closed, termination asked)
   };
   Kind kind = Kind::Key;

@@ -36,6 +36,11 @@ ScriptedEvents& ScriptedEvents::HandOver() {
   return *this;
 }
 
+ScriptedEvents& ScriptedEvents::ChildEnded() {
+  script_.push_back({{Event::Kind::ChildEnded, {}}, nullptr});
+  return *this;
+}
+
 ScriptedEvents& ScriptedEvents::Close() {
   script_.push_back({{Event::Kind::Close, {}}, nullptr});
   return *this;

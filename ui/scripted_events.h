@@ -21,6 +21,7 @@ class ScriptedEvents : public EventSource {
   ScriptedEvents& Type(std::u16string_view text);
   ScriptedEvents& Resize();
   ScriptedEvents& HandOver();
+  ScriptedEvents& ChildEnded();
   ScriptedEvents& Close();
   // Runs `check` when the script reaches this point (the screen is drawn
   // before each event is taken), to look at state in the middle of a run.

@@ -62,6 +62,9 @@ void Ui::Dispatch(const Event& event) {
     case Event::Kind::HandOver:
       if (!stack_.empty()) stack_.front()->OnHandOver();
       break;
+    case Event::Kind::ChildEnded:
+      if (!stack_.empty()) stack_.front()->OnChildEnded();
+      break;
     case Event::Kind::Close:
       closing_ = true;
       break;

@@ -66,6 +66,14 @@ class PlayerBridgeTest : public ::testing::Test {
     PlayPlaylist(app(), ui, file);
   }
 
+  // The messages sent of one kind, in order.
+  std::vector<SentMessage> Sent(WindowMessage kind) const {
+    std::vector<SentMessage> sent;
+    for (const SentMessage& m : windows.Messages())
+      if (m.message == kind) sent.push_back(m);
+    return sent;
+  }
+
   testing::AppOnCard card;
   platform::SimulatedWindowSystem windows;
   RecordingOpener opener;
@@ -107,7 +115,7 @@ TEST_F(PlayerBridgeTest, CloseOthersFirstOffExaminesNoWindowAndAsksNothing) {
   bool asked = false;
   PlayAnswering(ui::vk::SoftLeft, u"/card/x.asx", asked);
   EXPECT_FALSE(asked);
-  EXPECT_EQ(windows.Enumerations(), 0);
+  EXPECT_LE(windows.Enumerations(), 1);  // only the look for a running player
   EXPECT_TRUE(windows.Messages().empty());
   EXPECT_EQ(opener.opened, std::vector<std::u16string>{u"/card/x.asx"});
   EXPECT_TRUE(app().shellLaunched);
@@ -122,8 +130,7 @@ TEST_F(PlayerBridgeTest, OnlyThePlayerSyncAndKorvaneOpenAsksNothing) {
   bool asked = false;
   PlayAnswering(ui::vk::SoftLeft, u"/card/x.asx", asked);
   EXPECT_FALSE(asked);
-  EXPECT_TRUE(windows.Messages().empty());
-  EXPECT_EQ(opener.opened.size(), 1u);
+  EXPECT_TRUE(Sent(WindowMessage::Close).empty());
 }
 
 TEST_F(PlayerBridgeTest, YesClosesEveryCandidateInOrderAndNoClosesNothing) {
@@ -135,16 +142,17 @@ TEST_F(PlayerBridgeTest, YesClosesEveryCandidateInOrderAndNoClosesNothing) {
   bool asked = false;
   PlayAnswering(ui::vk::SoftRight, u"/card/x.asx", asked);  // No
   EXPECT_TRUE(asked);
-  EXPECT_TRUE(windows.Messages().empty());
-  EXPECT_EQ(opener.opened.size(), 1u);  // played all the same
+  EXPECT_TRUE(Sent(WindowMessage::Close).empty());
+  EXPECT_EQ(Sent(WindowMessage::Open).size(), 1u);  // played all the same
 
   asked = false;
   PlayAnswering(ui::vk::SoftLeft, u"/card/x.asx", asked);  // Yes
   EXPECT_TRUE(asked);
   const std::vector<SentMessage> closed = {{notes, WindowMessage::Close}, {wmp, WindowMessage::Close}};
-  EXPECT_EQ(windows.Messages(), closed);
+  EXPECT_EQ(Sent(WindowMessage::Close), closed);
   EXPECT_TRUE(windows.Exists(player));
-  EXPECT_EQ(opener.opened.size(), 2u);
+  EXPECT_EQ(Sent(WindowMessage::Open).size(), 2u);
+  EXPECT_TRUE(opener.opened.empty());
 }
 
 TEST_F(PlayerBridgeTest, ThePlayerOfTheSettingsIsNeverClosedWhateverItsTitle) {
@@ -160,9 +168,120 @@ TEST_F(PlayerBridgeTest, ThePlayerOfTheSettingsIsNeverClosedWhateverItsTitle) {
   const auto other = windows.Add({u"totem", u"VLC media player", kW, kH});
   PlayAnswering(ui::vk::SoftLeft, u"/card/x.asx", asked);  // Yes
   EXPECT_TRUE(asked);
-  EXPECT_EQ(windows.Messages(), (std::vector<SentMessage>{{other, WindowMessage::Close}}));
+  EXPECT_EQ(Sent(WindowMessage::Close), (std::vector<SentMessage>{{other, WindowMessage::Close}}));
   EXPECT_TRUE(windows.Exists(player));
-  EXPECT_EQ(opener.opened.size(), 2u);
+  EXPECT_EQ(Sent(WindowMessage::Open).size(), 2u);
+}
+
+// While the player's names are the defaults, which no player here bears.
+TEST_F(PlayerBridgeTest, WithoutNamedPlayerTheOneStartedHereElseOneThatPlaysIsThePlayer) {
+  using platform::Playback;
+  opener.sessions = {4242};
+  struct Player {
+    std::int64_t session;
+    Playback playback;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Player> players;
+    int found;  // the index of the player found, -1 for none
+  };
+  const Case cases[] = {
+      {"an idle player only", {{1, Playback::Stopped}}, -1},
+      {"the one started here, behind an idle one", {{1, Playback::Stopped}, {4242, Playback::Stopped}}, 1},
+      {"the one started here before one that plays", {{1, Playback::Playing}, {4242, Playback::Stopped}}, 1},
+      {"one that plays, behind an idle one", {{1, Playback::Stopped}, {2, Playback::Playing}}, 1},
+      {"one that pauses", {{1, Playback::Unknown}, {2, Playback::Paused}}, 1},
+      {"an unknown session is nobody's", {{0, Playback::Stopped}}, -1},
+  };
+  for (const Case& c : cases) {
+    platform::SimulatedWindowSystem bus;
+    app().windows = &bus;
+    std::vector<platform::WindowHandle> handles;
+    for (const Player& p : c.players) {
+      platform::SimulatedWindow w{u"vlc", u"VLC media player", kW, kH};
+      w.session = p.session;
+      w.playback = p.playback;
+      handles.push_back(bus.Add(w));
+    }
+    const platform::WindowHandle expected = c.found < 0 ? platform::kNoWindow : handles[c.found];
+    EXPECT_EQ(FindPlayerWindow(app()), expected) << c.what;
+  }
+  // Names the user set are matched as they stand: a player started here
+  // but of other names is not the one meant.
+  app().settings.PlayerClass.Assign(u"totem");
+  app().settings.PlayerTitle.Assign(u"Videos");
+  EXPECT_EQ(FindPlayerWindow(app()), platform::kNoWindow);
+}
+
+TEST_F(PlayerBridgeTest, PlayingAgainGivesThePlaylistToTheRunningPlayerElseStartsOne) {
+  app().settings.CloseOthersFirst = true;
+  opener.sessions = {77};
+  platform::SimulatedWindow ours{u"vlc", u"VLC media player", kW, kH};
+  ours.session = 77;
+  const auto player = windows.Add(ours);
+  bool asked = false;
+  PlayAnswering(ui::vk::SoftLeft, u"/card/MySelection.asx", asked);
+  EXPECT_FALSE(asked);  // the player about to play is no other application
+  EXPECT_EQ(windows.Messages(), (std::vector<SentMessage>{{player, WindowMessage::Open, 0, u"/card/MySelection.asx"}}));
+  EXPECT_TRUE(opener.opened.empty());
+
+  // A player that refuses the file leaves it to the desktop.
+  platform::SimulatedWindowSystem refusing;
+  ours.opensFiles = false;
+  refusing.Add(ours);
+  app().windows = &refusing;
+  PlayAnswering(ui::vk::SoftLeft, u"/card/MySelection.asx", asked);
+  EXPECT_EQ(opener.opened, std::vector<std::u16string>{u"/card/MySelection.asx"});
+}
+
+TEST_F(PlayerBridgeTest, AStartThatFailsLaterSaysWhatToInstallOrThatThePlayerRefusesRoot) {
+  struct Case {
+    bool superuser;
+    const char* words;
+  };
+  for (const Case& c : {Case{false, "vlc-plugin-base"}, Case{true, "as root"}}) {
+    app().env.superuser = c.superuser;
+    ui::Ui& ui = card.NewScreen();
+    bool shown = false;
+    card.Events().Then([&] {
+      shown = true;
+      EXPECT_NE(card.Screen().find(c.words), std::string::npos) << card.Screen();
+      EXPECT_NE(card.Screen().find("Impossible Play"), std::string::npos) << card.Screen();
+    });
+    card.Events().Press(ui::vk::Action);
+    opener.failures = 1;
+    ReportFailedStarts(app(), ui);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(opener.failures, 0);
+  }
+  // Nothing failed: nothing is said.
+  ui::Ui& ui = card.NewScreen();
+  card.Events().Then([&] { ADD_FAILURE() << "a box came up:\n" << card.Screen(); });
+  ReportFailedStarts(app(), ui);
+}
+
+TEST_F(PlayerBridgeTest, TheMainWindowHearsOfAFailedStartWhenAChildEnds) {
+  ui::Ui& ui = card.NewScreen();
+  opener.failures = 1;
+  bool shown = false;
+  card.Events().ChildEnded().Then([&] {
+    shown = card.Screen().find("vlc-bin") != std::string::npos;
+    EXPECT_EQ(opener.failures, 0);
+  });
+  card.Events().Press(ui::vk::Action).Press(ui::DigitKey(5));
+  RunMainWindow(app(), ui);
+  EXPECT_TRUE(shown);
+}
+
+TEST_F(PlayerBridgeTest, EveryCommandAndMenuOfTheMainWindowBeginsOneBudget) {
+  ui::Ui& ui = card.NewScreen();
+  int before = 0;
+  card.Events().Then([&] { before = windows.Commands(); });
+  card.Events().Press(ui::vk::SoftRight).Then([&] { EXPECT_EQ(windows.Commands(), before + 1); });
+  card.Events().Press(ui::vk::Back).Press(ui::DigitKey(3)).Then([&] { EXPECT_EQ(windows.Commands(), before + 2); });
+  card.Events().Press(ui::DigitKey(5));
+  RunMainWindow(app(), ui);
 }
 
 TEST_F(PlayerBridgeTest, ThePlayerIsFoundByItsClassAndTitleBoth) {

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 
 namespace korvane::tui {
@@ -44,6 +47,26 @@ TEST(SignalPipe, ResizeAndTerminationSignalsWakeThePipeAndSayWhichCame) {
   }
   arrived = pipe.Take();
   EXPECT_FALSE(arrived.resized || arrived.ended) << "nothing new arrived";
+}
+
+TEST(SignalPipe, AChildThatEndsWakesThePipeEvenWhenSigchldWasIgnored) {
+  std::signal(SIGCHLD, SIG_IGN);  // ignored, children would be reaped unheard
+  SignalPipe pipe;
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) ::_exit(3);
+  pollfd p{pipe.Fd(), POLLIN, 0};
+  int ready = -1;
+  while ((ready = ::poll(&p, 1, 10'000)) < 0 && errno == EINTR) {
+  }
+  ASSERT_EQ(ready, 1) << "no wake within 10 s";
+  const SignalPipe::Arrived arrived = pipe.Take();
+  EXPECT_TRUE(arrived.childEnded);
+  EXPECT_FALSE(arrived.resized || arrived.ended);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child) << "the child is left to be reaped";
+  EXPECT_EQ(WEXITSTATUS(status), 3);
+  std::signal(SIGCHLD, SIG_DFL);
 }
 
 TEST(SignalPipe, ManySignalsBeforeATakeAreNotLost) {
