@@ -1,34 +1,25 @@
 #include "platform/spawn_document_opener.h"
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
-#include <cerrno>
-#include <chrono>
 #include <cstdlib>
+#include <string>
 #include <utility>
+#include <vector>
 
-#include "platform/small_file.h"
+#include "platform/child_spawn.h"
+#include "platform/desktop_player.h"
 #include "text/unicode.h"
-
-extern char** environ;
 
 namespace korvane::platform {
 namespace {
 
 constexpr std::u16string_view kPlayerProgram = u"wmplayer.exe";
-constexpr std::string_view kPlaylistType = "audio/x-ms-asx";
 // Tried in this order when the desktop names no player for ASX playlists.
-// How long xdg-open is watched for a quick failure.
-constexpr int kWatchMilliseconds = 1500;
-
 constexpr std::array<const char*, 4> kKnownPlayers = {"vlc", "totem", "celluloid", "audacious"};
+// VLC without an interface; its MPRIS player, which Korvane drives, is off
+// unless asked for.
+const std::vector<std::string> kPlayerWithoutDisplay = {"cvlc", "--dbus"};
 
 // A playlist of ours: a name ending in ".asx", in any case.
 bool IsPlaylist(std::string_view file) {
@@ -37,267 +28,60 @@ bool IsPlaylist(std::string_view file) {
   for (char& c : end) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
   return end == ".asx";
 }
-constexpr std::size_t kDesktopFileLimit = 64 * 1024;
-constexpr std::size_t kQueryOutputLimit = 4096;
-constexpr std::chrono::seconds kQueryTimeLimit{3};
 
-// The spawn settings every child gets: a new session, default signal
-// dispositions and an empty signal mask (the terminal front end changes
-// both), and the standard streams on /dev/null unless `output` names the
-// descriptor that becomes stdout.
-class SpawnSetup {
- public:
-  explicit SpawnSetup(int output = -1) {
-    posix_spawnattr_init(&attr_);
-    sigset_t all, none;
-    sigfillset(&all);
-    sigemptyset(&none);
-    posix_spawnattr_setsigdefault(&attr_, &all);
-    posix_spawnattr_setsigmask(&attr_, &none);
-    posix_spawnattr_setflags(&attr_, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-    posix_spawn_file_actions_init(&actions_);
-    posix_spawn_file_actions_addopen(&actions_, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    if (output >= 0)
-      posix_spawn_file_actions_adddup2(&actions_, output, STDOUT_FILENO);
-    else
-      posix_spawn_file_actions_addopen(&actions_, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions_, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  }
-  ~SpawnSetup() {
-    posix_spawn_file_actions_destroy(&actions_);
-    posix_spawnattr_destroy(&attr_);
-  }
-  SpawnSetup(const SpawnSetup&) = delete;
-  SpawnSetup& operator=(const SpawnSetup&) = delete;
-
-  // The child's pid, or -1 when it could not be started.
-  pid_t Spawn(const std::vector<std::string>& arguments) const {
-    if (arguments.empty()) return -1;
-    std::vector<char*> argv;
-    for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = -1;
-    if (posix_spawnp(&pid, argv[0], &actions_, &attr_, argv.data(), environ) != 0) return -1;
-    return pid;
-  }
-
- private:
-  posix_spawnattr_t attr_;
-  posix_spawn_file_actions_t actions_;
-};
-
-// The first line a short-lived program writes, read within a time limit;
-// the program (and whatever it started) is killed when it takes longer.
-std::string FirstOutputLine(const std::vector<std::string>& arguments) {
-  std::array<int, 2> fds{};
-  if (::pipe2(fds.data(), O_CLOEXEC) != 0) return {};
-  UniqueFd readEnd(fds[0]);
-  pid_t pid = -1;
-  {
-    UniqueFd writeEnd(fds[1]);
-    pid = SpawnSetup(writeEnd.Get()).Spawn(arguments);
-  }
-  if (pid < 0) return {};
-  std::string output;
-  const auto deadline = std::chrono::steady_clock::now() + kQueryTimeLimit;
-  while (output.size() < kQueryOutputLimit && output.find('\n') == std::string::npos) {
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) break;
-    pollfd p{readEnd.Get(), POLLIN, 0};
-    const int ready = ::poll(&p, 1, static_cast<int>(left.count()));
-    if (ready < 0 && errno == EINTR) continue;
-    if (ready <= 0) break;
-    char buffer[512];
-    const ssize_t n = ::read(readEnd.Get(), buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    output.append(buffer, static_cast<std::size_t>(n));
-  }
-  int status = 0;
-  if (::waitpid(pid, &status, WNOHANG) == 0) {
-    ::kill(-pid, SIGKILL);  // its own session: the group is its own too
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-  }
-  return output.substr(0, output.find('\n'));
+// A line break (or any control character) in an argument could read as a
+// second argument to the programs that take it, xdg-open among them.
+bool HasControlCharacter(std::u16string_view path) {
+  return std::any_of(path.begin(), path.end(), [](char16_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); });
 }
 
-std::string EnvOr(const char* name, std::string fallback) {
+bool IsSet(const char* name) {
   const char* value = std::getenv(name);
-  return value && *value ? std::string(value) : fallback;
-}
-
-// The folders where desktop entries live, most personal first.
-std::vector<std::string> ApplicationFolders() {
-  std::vector<std::string> folders;
-  const char* home = std::getenv("HOME");
-  const std::string dataHome = EnvOr("XDG_DATA_HOME", home ? std::string(home) + "/.local/share" : "");
-  if (!dataHome.empty()) folders.push_back(dataHome + "/applications/");
-  const std::string dirs = EnvOr("XDG_DATA_DIRS", "/usr/local/share:/usr/share");
-  for (std::size_t start = 0; start <= dirs.size();) {
-    const std::size_t end = std::min(dirs.find(':', start), dirs.size());
-    if (end > start) folders.push_back(dirs.substr(start, end - start) + "/applications/");
-    start = end + 1;
-  }
-  return folders;
-}
-
-// The command of the desktop's default program for ASX playlists.
-std::vector<std::string> DefaultPlayerCommand() {
-  const std::string id = FirstOutputLine({"xdg-mime", "query", "default", std::string(kPlaylistType)});
-  // A desktop file name only: nothing that could lead out of the folders.
-  if (id.empty() || id.front() == '.' || id.find('/') != std::string::npos || !id.ends_with(".desktop")) return {};
-  for (const std::string& folder : ApplicationFolders()) {
-    const SmallFile file = ReadSmallFile(folder + id, kDesktopFileLimit);
-    if (file.status == SmallFile::Status::Missing) continue;
-    if (file.status != SmallFile::Status::Read) return {};
-    const auto exec = DesktopEntryExec(file.bytes);
-    return exec ? ExecArguments(*exec) : std::vector<std::string>{};
-  }
-  return {};
-}
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
-  return s;
-}
-
-// The string escapes of desktop entry values; unknown ones stay as written.
-std::string UnescapeValue(std::string_view value) {
-  constexpr std::array<std::pair<char, char>, 5> kEscapes = {
-      {{'s', ' '}, {'n', '\n'}, {'t', '\t'}, {'r', '\r'}, {'\\', '\\'}}};
-  std::string out;
-  for (std::size_t i = 0; i < value.size(); ++i) {
-    const auto escape =
-        i + 1 < value.size() && value[i] == '\\'
-            ? std::find_if(kEscapes.begin(), kEscapes.end(), [&](auto e) { return e.first == value[i + 1]; })
-            : kEscapes.end();
-    if (escape == kEscapes.end()) {
-      out += value[i];
-    } else {
-      out += escape->second;
-      ++i;
-    }
-  }
-  return out;
-}
-
-bool IsFieldCode(std::string_view argument) {
-  return argument.size() == 2 && argument[0] == '%' &&
-         std::string_view("fFuUdDnNickvm").find(argument[1]) != std::string_view::npos;
-}
-
-// "%%" gives "%"; any other field code inside an argument is dropped.
-std::string WithoutFieldCodes(std::string_view argument) {
-  std::string out;
-  for (std::size_t i = 0; i < argument.size(); ++i) {
-    if (argument[i] != '%') {
-      out += argument[i];
-    } else if (i + 1 < argument.size() && argument[++i] == '%') {
-      out += '%';
-    }
-  }
-  return out;
+  return value && *value;
 }
 
 }  // namespace
 
-std::optional<std::string> DesktopEntryExec(std::string_view desktopFile) {
-  bool inEntry = false;
-  for (std::string_view line : SplitLines(desktopFile)) {
-    line = Trim(line);
-    if (line.starts_with('[')) {
-      inEntry = line == "[Desktop Entry]";
-      continue;
-    }
-    const std::size_t equals = line.find('=');
-    if (inEntry && equals != std::string_view::npos && Trim(line.substr(0, equals)) == "Exec")
-      return std::string(Trim(line.substr(equals + 1)));
-  }
-  return std::nullopt;
-}
+bool DisplayInEnvironment() { return IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY"); }
 
-std::vector<std::string> ExecArguments(std::string_view exec) {
-  const std::string value = UnescapeValue(exec);
-  std::vector<std::string> arguments;
-  std::size_t i = 0;
-  while (i < value.size()) {
-    if (value[i] == ' ' || value[i] == '\t') {
-      ++i;
-      continue;
-    }
-    std::string argument;
-    if (value[i] == '"') {
-      // Inside quotes a backslash escapes '"', '`', '$' and '\'.
-      for (++i;; ++i) {
-        if (i == value.size()) return {};
-        if (value[i] == '"') break;
-        if (value[i] == '\\' && i + 1 < value.size() &&
-            std::string_view("\"`$\\").find(value[i + 1]) != std::string_view::npos)
-          ++i;
-        argument += value[i];
-      }
-      ++i;
-      arguments.push_back(std::move(argument));
-      continue;
-    }
-    while (i < value.size() && value[i] != ' ' && value[i] != '\t') argument += value[i++];
-    if (!IsFieldCode(argument)) arguments.push_back(WithoutFieldCodes(argument));
-  }
-  if (arguments.empty() || arguments.front().empty()) return {};
-  return arguments;
-}
+SpawnDocumentOpener::SpawnDocumentOpener(bool display) : display_(display) {}
 
-void SpawnDocumentOpener::ReapFinished() {
-  std::erase_if(children_, [](pid_t pid) {
-    int status = 0;
-    const pid_t done = ::waitpid(pid, &status, WNOHANG);
-    return done == pid || (done < 0 && errno == ECHILD);
-  });
-}
-
-bool SpawnDocumentOpener::Start(const std::vector<std::string>& arguments) {
-  const pid_t pid = SpawnSetup().Spawn(arguments);
+bool SpawnDocumentOpener::Start(const std::vector<std::string>& arguments, ChildRole role) {
+  const pid_t pid = SpawnChild(arguments);
   if (pid < 0) return false;
-  children_.push_back(pid);
+  children_.Add(pid, role);
   return true;
 }
 
-bool SpawnDocumentOpener::StartAndWatch(const std::vector<std::string>& arguments) {
-  const pid_t pid = SpawnSetup().Spawn(arguments);
-  if (pid < 0) return false;
-  // xdg-open that finds no program ends at once with a failure; one that
-  // found one starts it, or keeps running with it. A short watch tells the
-  // two apart, so that "nothing can open this" can be shown.
-  for (int waited = 0; waited < kWatchMilliseconds; waited += 20) {
-    int status = 0;
-    const pid_t done = ::waitpid(pid, &status, WNOHANG);
-    if (done == pid) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    if (done < 0) return true;
-    ::usleep(20 * 1000);
-  }
-  children_.push_back(pid);
-  return true;
+bool SpawnDocumentOpener::StartPlayer(const std::string* file) {
+  const auto withFile = [file](std::vector<std::string> command) {
+    if (file) command.push_back(*file);
+    return command;
+  };
+  if (!display_) return Start(withFile(kPlayerWithoutDisplay), ChildRole::Player);
+  if (!file && Start(DesktopPlayerCommand(), ChildRole::Player)) return true;
+  return std::any_of(kKnownPlayers.begin(), kKnownPlayers.end(),
+                     [&](const char* player) { return Start(withFile({player}), ChildRole::Player); });
 }
 
 bool SpawnDocumentOpener::OpenDocument(std::u16string_view path) {
-  ReapFinished();
-  if (path == kPlayerProgram) {
-    if (Start(DefaultPlayerCommand())) return true;
-    return std::any_of(kKnownPlayers.begin(), kKnownPlayers.end(), [&](const char* player) { return Start({player}); });
-  }
-  if (path.empty()) return false;
+  // Children that ended since the last look are reaped now, their failures
+  // kept for TakeFailedStarts.
+  failedStarts_ += children_.Reap();
+  if (path.empty() || HasControlCharacter(path)) return false;
+  if (path == kPlayerProgram) return StartPlayer(nullptr);
   std::string file = text::Utf16ToFileName(path);
-  // A name starting with "-" would read as an option of xdg-open.
+  // A name starting with "-" would read as an option.
   if (file.front() == '-') file.insert(0, "./");
-  // Without a desktop program for ASX playlists, a known player is given
-  // the playlist directly.
-  if (IsPlaylist(file) && DefaultPlayerCommand().empty() &&
-      std::any_of(kKnownPlayers.begin(), kKnownPlayers.end(), [&](const char* player) { return Start({player, file}); }))
-    return true;
-  return StartAndWatch({"xdg-open", std::move(file)});
+  if (!IsPlaylist(file)) return Start({"xdg-open", std::move(file)}, ChildRole::Document);
+  // The desktop's own player for playlists is reached through xdg-open;
+  // without one a known player is given the playlist directly.
+  if (display_ && !DesktopPlayerCommand().empty()) return Start({"xdg-open", std::move(file)}, ChildRole::Playlist);
+  return StartPlayer(&file) || (display_ && Start({"xdg-open", std::move(file)}, ChildRole::Playlist));
 }
+
+bool SpawnDocumentOpener::StartedSession(std::int64_t session) const { return children_.Started(session); }
+
+int SpawnDocumentOpener::TakeFailedStarts() { return std::exchange(failedStarts_, 0) + children_.Reap(); }
 
 }  // namespace korvane::platform

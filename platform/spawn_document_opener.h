@@ -1,47 +1,52 @@
 // Opens documents with xdg-open and starts the user's media player, always
 // as a program with its arguments (never through a shell): the child runs in
 // a session of its own with stdin, stdout and stderr on /dev/null, so it can
-// neither read nor draw on Korvane's terminal, and outlives Korvane.
+// neither read nor draw on Korvane's terminal, and outlives Korvane. Nothing
+// here waits for a child: how each one ended is learnt when it is reaped.
 #pragma once
 
-#include <sys/types.h>
-
-#include <optional>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/started_children.h"
 #include "platform/window_system.h"
 
 namespace korvane::platform {
 
+// Whether a graphical display is there to show a player in: DISPLAY or
+// WAYLAND_DISPLAY set and not empty.
+bool DisplayInEnvironment();
+
 class SpawnDocumentOpener : public DocumentOpener {
  public:
-  // "xdg-open <path>", the path one argument. "wmplayer.exe" starts the
-  // desktop's default program for ASX playlists without a file (its desktop
-  // entry's Exec line), else the first of vlc, totem, celluloid and
-  // audacious that can be started from PATH. True when a child was started;
-  // whether it then manages to open the file is not known here.
+  // `display`: whether the players started can show a window.
+  explicit SpawnDocumentOpener(bool display = DisplayInEnvironment());
+
+  // A playlist (a name ending in ".asx") goes, with a display, to xdg-open
+  // when the desktop has a default program for ASX playlists, else to the
+  // first of vlc, totem, celluloid and audacious that can be started from
+  // PATH, else to xdg-open still. Without a display it goes to "cvlc
+  // --dbus", VLC without an interface and with its MPRIS player on the bus;
+  // no other known player runs without a display. "wmplayer.exe" starts the
+  // same player without a file (with a display, the desktop default's Exec
+  // line first). Other documents go to xdg-open. The path is one argument;
+  // a path with a control character is refused. True when a child was
+  // started; whether it then manages to open the file is told by
+  // TakeFailedStarts.
   bool OpenDocument(std::u16string_view path) override;
+  bool StartedSession(std::int64_t session) const override;
+  int TakeFailedStarts() override;
 
  private:
-  // Reaps the children that have ended, without waiting for the others.
-  void ReapFinished();
-  bool Start(const std::vector<std::string>& arguments);
-  // Starts and watches the start briefly: false when it fails at once.
-  bool StartAndWatch(const std::vector<std::string>& arguments);
+  bool Start(const std::vector<std::string>& arguments, ChildRole role);
+  // The player, given `file` when there is one.
+  bool StartPlayer(const std::string* file);
 
-  std::vector<pid_t> children_;
+  const bool display_;
+  StartedChildren children_;
+  int failedStarts_ = 0;  // reaped but not yet taken
 };
-
-// The Exec value of the "[Desktop Entry]" group of a desktop file's text.
-std::optional<std::string> DesktopEntryExec(std::string_view desktopFile);
-
-// The arguments of an Exec value after the desktop entry rules (string
-// escapes, then double-quoted arguments), with the field codes for files,
-// URLs, icon, name and location dropped and "%%" made "%": the command that
-// starts the program without a file. Empty when the value is malformed
-// (an unclosed quote) or names no program.
-std::vector<std::string> ExecArguments(std::string_view exec);
 
 }  // namespace korvane::platform
