@@ -34,15 +34,7 @@ bool StartedChildren::Started(std::int64_t session) const {
 
 bool StartedChildren::Failed(const Child& child, int status, Clock::time_point now) {
   if (!WIFEXITED(status) || WEXITSTATUS(status) == 0) return false;
-  switch (child.role) {
-    case ChildRole::Document:
-      return false;
-    case ChildRole::Playlist:
-      return true;
-    case ChildRole::Player:
-      return now - child.started <= kStartTime;
-  }
-  return false;
+  return child.role != ChildRole::Document && now - child.started <= kStartTime;
 }
 
 }  // namespace korvane::platform

@@ -16,7 +16,7 @@ namespace korvane::platform {
 // What a failed exit of a child means.
 enum class ChildRole {
   Document,  // xdg-open with a document that is no playlist: its end is no concern of ours
-  Playlist,  // xdg-open with a playlist: a failure, whenever it comes, means nothing could play it
+  Playlist,  // xdg-open with a playlist: a failure soon after, that nothing could play it
   Player,    // a player started directly: a failure soon after its start means it cannot run here
 };
 
@@ -24,7 +24,8 @@ class StartedChildren {
  public:
   using Clock = std::chrono::steady_clock;
   // A player that ends with a failure later than this after its start did
-  // run; how it ended is then none of the start's business.
+  // run; how it ended is then none of the start's business. So for xdg-open,
+  // which may run the player it found until the player ends.
   static constexpr std::chrono::seconds kStartTime{10};
   // How many of the latest children Started knows, ended or not.
   static constexpr std::size_t kHistory = 16;

@@ -289,8 +289,8 @@ TEST_F(SpawnDocumentOpenerTest, APathWithAControlCharacterIsRefused) {
     EXPECT_FALSE(opener.OpenDocument(path)) << text::Utf16ToFileName(path);
 }
 
-// A player that fails long after its start did play; xdg-open with a
-// playlist only ends when nothing could open it, or with the player it ran.
+// A player that fails long after its start did play; so did the player
+// that xdg-open may run until it ends.
 TEST(StartedChildrenTest, APlayersFailureCountsOnlySoonAfterItsStart) {
   struct Case {
     ChildRole role;
@@ -300,7 +300,7 @@ TEST(StartedChildrenTest, APlayersFailureCountsOnlySoonAfterItsStart) {
   };
   const Case cases[] = {
       {ChildRole::Player, 1, 1s, 1},   {ChildRole::Player, 1, 11s, 0},  {ChildRole::Player, 0, 1s, 0},
-      {ChildRole::Playlist, 3, 1h, 1}, {ChildRole::Document, 3, 1s, 0},
+      {ChildRole::Playlist, 3, 1s, 1}, {ChildRole::Playlist, 3, 1h, 0}, {ChildRole::Document, 3, 1s, 0},
   };
   for (const auto& c : cases) {
     const pid_t pid = ::fork();
