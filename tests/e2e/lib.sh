@@ -13,6 +13,7 @@
 #   fail WHAT; check WHAT EXPECTED ACTUAL; e2e_finish
 #   on_exfat                  # the card is a real exFAT card (below)
 #   need_tool COMMAND PACKAGE; cannot_run WHY   # a test that cannot run here
+#   unprivileged; as_user PROGRAM...  # programs that refuse root (below)
 # Without tmux the test cannot run (need_tool).
 #
 # With KORVANE_E2E_CARD_FS=exfat the card is a real exFAT card, as users'
@@ -41,8 +42,33 @@ need_tool() {
 
 need_tool tmux tmux
 
+# unprivileged, before e2e_init: for a test whose programs refuse to run
+# as root (VLC). When the test runs as root, the programs started through
+# as_user (the bus, the tmux server and so korvane and all it starts) run
+# as nobody, who owns the test's folders and the card: what the test wrote
+# there is handed over when korvane starts (e2e_hand_over). Without root
+# nothing changes.
+e2e_as=(env)
+e2e_owner=
+unprivileged() {
+  [ "$(id -u)" = 0 ] || return 0
+  need_tool setpriv util-linux
+  e2e_owner=65534:65534
+  e2e_as=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+}
+# as_user PROGRAM [ARG...]: PROGRAM run as the test's programs run; in the
+# background "${e2e_as[@]}" PROGRAM & makes $! the program's own process.
+as_user() { "${e2e_as[@]}" "$@"; }
+# e2e_hand_over: the test's folders, and all the test wrote in them, made
+# the programs' own (an exFAT card is theirs by its mount options).
+e2e_hand_over() {
+  [ -n "$e2e_owner" ] || return 0
+  chown -R "$e2e_owner" "$config" "$runtime" "$tmp" "$home"
+  on_exfat || chown -R "$e2e_owner" "$card"
+}
+
 # The server's socket lives in the test's folder and goes with it.
-tmux() { command tmux -S "$work/tmux.sock" "$@"; }
+tmux() { as_user tmux -S "$work/tmux.sock" "$@"; }
 failures=0
 
 e2e_init() {
@@ -53,6 +79,7 @@ e2e_init() {
   card=$work/card config=$work/config runtime=$work/runtime tmp=$work/tmp home=$work/home
   mkdir -p "$card" "$config" "$runtime" "$tmp" "$home"
   chmod 700 "$runtime" "$tmp"
+  [ -z "$e2e_owner" ] || chown "$e2e_owner" "$work"
   ! on_exfat || e2e_card_up
   if ! DESTDIR=$work/root cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1; then
     cat "$work/install.log"
@@ -85,6 +112,7 @@ start() { start_command "${1:-40}" "${2:-20}" "$korvane"; }
 # start_command COLS ROWS PROGRAM [ARG...]: any program in the test's
 # session, with the environment that start gives korvane.
 start_command() {
+  e2e_hand_over
   e2e_session_args "$@"
   tmux "${e2e_args[@]}"
 }
@@ -160,8 +188,10 @@ e2e_card_up() {
     echo "FAIL making the exFAT card"
     exit 1
   fi
+  local options=()
+  [ -z "$e2e_owner" ] || options=(-o "uid=${e2e_owner%:*},gid=${e2e_owner#*:},allow_other")
   if e2e_card_device=$(losetup -f --show "$work/card.img" 2>>"$work/card.log") &&
-    mount.exfat-fuse "$e2e_card_device" "$card" >>"$work/card.log" 2>&1; then
+    mount.exfat-fuse "${options[@]}" "$e2e_card_device" "$card" >>"$work/card.log" 2>&1; then
     e2e_card_mounted=1
   else
     cat "$work/card.log"
@@ -336,15 +366,16 @@ e2e_also_on_exit() {
   trap "$1; ${current[2]:-}" EXIT
 }
 
-# private_bus: a dbus-daemon of the test's own, with nothing to start on
-# demand, as the session bus (DBUS_SESSION_BUS_ADDRESS exported, so start
-# passes it on); ends with the test. Cannot run without dbus-daemon.
+# private_bus: a dbus-daemon of the test's own (as_user), with nothing to
+# start on demand, as the session bus (DBUS_SESSION_BUS_ADDRESS exported,
+# so start passes it on); ends with the test. Cannot run without
+# dbus-daemon.
 private_bus() {
   need_tool dbus-daemon dbus-daemon
   printf '<busconfig><type>session</type><listen>unix:path=%s/bus</listen><auth>EXTERNAL</auth>%s</busconfig>\n' "$work" \
     '<policy context="default"><allow send_destination="*" eavesdrop="true"/><allow eavesdrop="true"/><allow own="*"/></policy>' >"$work/bus.conf"
   local printed
-  printed=$(dbus-daemon --config-file="$work/bus.conf" --fork --print-address=1 --print-pid=1) ||
+  printed=$(as_user dbus-daemon --config-file="$work/bus.conf" --fork --print-address=1 --print-pid=1) ||
     { echo "FAIL starting dbus-daemon"; exit 1; }
   export DBUS_SESSION_BUS_ADDRESS=${printed%%$'\n'*}
   e2e_bus_pid=${printed##*$'\n'}
