@@ -15,8 +15,10 @@ namespace korvane::platform {
 namespace {
 
 constexpr std::u16string_view kPlayerProgram = u"wmplayer.exe";
-// Tried in this order when the desktop names no player for ASX playlists.
-constexpr std::array<const char*, 4> kKnownPlayers = {"vlc", "totem", "celluloid", "audacious"};
+// Tried in this order when the desktop names no player for ASX playlists:
+// the players that read our playlists, whose entries are plain paths
+// (players built on mpv have no ASX reader; Audacious wants file:// URIs).
+constexpr std::array<const char*, 2> kKnownPlayers = {"vlc", "totem"};
 // VLC without an interface; its MPRIS player, which Korvane drives, is off
 // unless asked for.
 const std::vector<std::string> kPlayerWithoutDisplay = {"cvlc", "--dbus"};

@@ -26,7 +26,7 @@ class SpawnDocumentOpener : public DocumentOpener {
 
   // A playlist (a name ending in ".asx") goes, with a display, to xdg-open
   // when the desktop has a default program for ASX playlists, else to the
-  // first of vlc, totem, celluloid and audacious that can be started from
+  // first of vlc and totem that can be started from
   // PATH, else to xdg-open still. Without a display it goes to "cvlc
   // --dbus", VLC without an interface and with its MPRIS player on the bus;
   // no other known player runs without a display. "wmplayer.exe" starts the
