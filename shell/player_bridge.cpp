@@ -128,6 +128,8 @@ void CloseOtherApplications(App& app, ui::Ui& ui) {
   if (ui.MessageBox(app.texts.Text(60018), u"KORVANE", ui::MessageIcon::Question, ui::MessageButtons::YesNo) !=
       ui::IdYes)
     return;
+  // The user's answer took its own time: what follows is a fresh start.
+  BeginPlayerCommand(app);
   ForEachCandidate(app, player, [&](const platform::WindowInfo& window) { app.windows->SendClose(window.handle); });
 }
 

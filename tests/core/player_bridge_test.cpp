@@ -143,6 +143,7 @@ TEST_F(PlayerBridgeTest, YesClosesEveryCandidateInOrderAndNoClosesNothing) {
   PlayAnswering(ui::vk::SoftRight, u"/card/x.asx", asked);  // No
   EXPECT_TRUE(asked);
   EXPECT_TRUE(Sent(WindowMessage::Close).empty());
+  EXPECT_EQ(windows.Commands(), 0);
   EXPECT_EQ(Sent(WindowMessage::Open).size(), 1u);  // played all the same
 
   asked = false;
@@ -150,6 +151,8 @@ TEST_F(PlayerBridgeTest, YesClosesEveryCandidateInOrderAndNoClosesNothing) {
   EXPECT_TRUE(asked);
   const std::vector<SentMessage> closed = {{notes, WindowMessage::Close}, {wmp, WindowMessage::Close}};
   EXPECT_EQ(Sent(WindowMessage::Close), closed);
+  // The answer took the user's time: the closing has a budget of its own.
+  EXPECT_EQ(windows.Commands(), 1);
   EXPECT_TRUE(windows.Exists(player));
   EXPECT_EQ(Sent(WindowMessage::Open).size(), 2u);
   EXPECT_TRUE(opener.opened.empty());

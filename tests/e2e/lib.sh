@@ -42,6 +42,10 @@ need_tool() {
 
 need_tool tmux tmux
 
+# A terminal without a desktop, whatever the developer's own session has;
+# a journey that plays on a desktop names a display itself.
+unset DISPLAY WAYLAND_DISPLAY
+
 # unprivileged, before e2e_init: for a test whose programs refuse to run
 # as root (VLC). When the test runs as root, the programs started through
 # as_user (the bus, the tmux server and so korvane and all it starts) run

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Playing through the media player, in French and in English: a fake MPRIS
-# player on a private bus and an xdg-open that records what it is handed.
-# Open the player (1) and raise it (1 again), play/stop from the menu, play
-# the ticked titles (#) and one title (F10, the record key), close the
-# player (3), and see it closed when Korvane ends (5).
+# player on a private bus and an xdg-open that records what it is handed,
+# on a desktop (a display is named). Open the player (1) and raise it (1
+# again), play/stop from the menu, hand the running player the ticked titles
+# (#) and one title (F10, the record key), close the player (3), play one
+# title with no player running (through xdg-open), and see the player closed
+# when Korvane ends (5).
 #   player_play_test.sh BUILD_DIR
 set -u
 source "$(dirname "$0")/lib.sh"
@@ -34,6 +36,8 @@ chmod +x "$bin"/*
 printf '[Desktop Entry]\nType=Application\nName=Test player\nExec=%s %%U\n' "$bin/player" \
   >"$home/.local/share/applications/korvane-test-player.desktop"
 export PATH=$bin:$PATH
+# Nothing draws on it: it only says that this is a desktop.
+export DISPLAY=:97
 
 album() {  # album FILE NAME TITLE:AUTHOR:SECONDS...
   local file=$1 name=$2 entries="" sep="" title author seconds
@@ -105,14 +109,16 @@ for language in fr en; do
   # Tick Intro of Blue and Solo of Red, then play the selection.
   keys Right Down 2 Up Left Down Right Down 2
   wait_for "2         03'55\"" || fail "$language: two titles ticked"
-  # The player about to play is no other application to close first.
+  # The player about to play is no other application to close first; it
+  # is given the playlist itself.
   keys '#'
-  wait_log "$OPENED_LOG" "$card/$selection_file" || fail "$language: # hands the selection playlist to xdg-open"
+  wait_log "$PLAYER_LOG" "started Raise PlayPause OpenUri file://$card/$selection_file" ||
+    fail "$language: # hands the selection playlist to the running player ($(log_lines "$PLAYER_LOG"))"
   screen | grep -qF "$stop_others" && fail "$language: playing does not offer to close the player itself"
-  check "$language: the player kept running" "started Raise PlayPause" "$(log_lines "$PLAYER_LOG")"
+  check "$language: nothing else was started" "" "$(log_lines "$OPENED_LOG")"
   check "$language: the selection handed over" \
     "{\"DisplayName\":\"$selection\",\"SourceFolder\":\"\",\"Marked\":true,\"Titles\":[$(entry_json Intro Ann 205),$(entry_json Solo Bob 30)]}" \
-    "$("$inspect" playlist "$OPENED_LOG.0" --json)"
+    "$("$inspect" playlist "$card/$selection_file" --json)"
   wait_for "$selection" || fail "$language: the selection album is shown"
   check "$language: the selection opens with its titles" "$selection|Intro (03'25\")|Solo (00'30\")" \
     "$(screen | grep -A2 -F "$selection" | sed 's/^ *[^ ]* //' | paste -sd '|')"
@@ -120,24 +126,30 @@ for language in fr en; do
   # The record key on the album does nothing; on a title it plays that
   # title alone. tmux sends F10 as one press; the key-up that follows
   # every terminal key is what plays.
+  played="started Raise PlayPause OpenUri file://$card/$selection_file"
   keys F10
   sleep 0.5
-  check "$language: F10 on an album opens nothing" 1 "$(wc -l <"$OPENED_LOG")"
+  check "$language: F10 on an album opens nothing" "$played" "$(log_lines "$PLAYER_LOG")"
   keys Down Down F10
   temp=$tmp/korvane-$(id -u)/temp.asx
-  wait_log "$OPENED_LOG" "$card/$selection_file $temp" || fail "$language: F10 hands temp.asx to xdg-open"
+  wait_log "$PLAYER_LOG" "$played OpenUri file://$temp" || fail "$language: F10 hands temp.asx to the player"
   check "$language: the one title handed over" "[$(entry_json Solo Bob 30)]" \
-    "$("$inspect" playlist "$OPENED_LOG.1" --json | sed 's/.*"Titles"://; s/}$//')"
+    "$("$inspect" playlist "$temp" --json | sed 's/.*"Titles"://; s/}$//')"
+  played+=" OpenUri file://$temp"
 
-  # 3 closes the player; 1 starts it again; quitting Korvane closes it.
+  # 3 closes the player; without it the title goes to the desktop's
+  # program for playlists; 1 starts the player again; quitting Korvane
+  # closes it.
   keys 3
-  wait_log "$PLAYER_LOG" "started Raise PlayPause Quit ended" || fail "$language: key 3 closes the player"
+  wait_log "$PLAYER_LOG" "$played Quit ended" || fail "$language: key 3 closes the player"
+  keys F10
+  wait_log "$OPENED_LOG" "$temp" || fail "$language: without a player F10 hands temp.asx to xdg-open"
   keys 1
-  wait_log "$PLAYER_LOG" "started Raise PlayPause Quit ended started" || fail "$language: key 1 starts it again"
+  wait_log "$PLAYER_LOG" "$played Quit ended started" || fail "$language: key 1 starts it again"
   wait_player_offered || fail "$language: the menu offers Play/Stop again"
   keys 5
   wait_gone || fail "$language: key 5 quits"
-  wait_log "$PLAYER_LOG" "started Raise PlayPause Quit ended started Quit ended" ||
+  wait_log "$PLAYER_LOG" "$played Quit ended started Quit ended" ||
     fail "$language: quitting Korvane closes the player ($(log_lines "$PLAYER_LOG"))"
 done
 e2e_finish

@@ -34,11 +34,14 @@ started_in=$work/started-in
 mkdir -p "$started_in"
 echo "the user's own" >"$started_in/Piano.tmp"
 
+# No desktop: the title goes to the player that needs no display, here
+# one that records the playlist it is given (its last argument).
 bin=$work/bin
 mkdir -p "$bin"
-printf '#!/bin/sh\nprintf "%%s\\n" "$*" >>"%s"\n' "$scratch/opened" >"$bin/xdg-open"
-chmod +x "$bin/xdg-open"
+printf '#!/bin/sh\nfor a; do last=$a; done\nprintf "%%s\\n" "$last" >>"%s"\n' "$scratch/opened" >"$bin/cvlc"
+chmod +x "$bin/cvlc"
 export PATH=$bin:$PATH
+unset DISPLAY WAYLAND_DISPLAY
 fingerprint >"$scratch/before"
 cd "$started_in" || exit 1
 
