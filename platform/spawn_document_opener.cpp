@@ -9,6 +9,7 @@
 
 #include "platform/child_spawn.h"
 #include "platform/desktop_player.h"
+#include "platform/file_uri.h"
 #include "text/unicode.h"
 
 namespace korvane::platform {
@@ -56,10 +57,14 @@ bool SpawnDocumentOpener::Start(const std::vector<std::string>& arguments, Child
 }
 
 bool SpawnDocumentOpener::StartPlayer(const std::string* file) {
-  const auto withFile = [file](std::vector<std::string> command) {
-    if (file) command.push_back(*file);
+  // A player reads an argument holding "://" as an address: it gets the
+  // file's URI, which no name can turn into another address or an option.
+  const std::string uri = file ? FileUri(*file) : std::string();
+  const auto withFile = [&](std::vector<std::string> command) {
+    if (file) command.push_back(uri);
     return command;
   };
+  if (file && uri.empty()) return false;
   if (!display_) return Start(withFile(kPlayerWithoutDisplay), ChildRole::Player);
   if (!file && Start(DesktopPlayerCommand(), ChildRole::Player)) return true;
   return std::any_of(kKnownPlayers.begin(), kKnownPlayers.end(),
@@ -72,14 +77,14 @@ bool SpawnDocumentOpener::OpenDocument(std::u16string_view path) {
   failedStarts_ += children_.Reap();
   if (path.empty() || HasControlCharacter(path)) return false;
   if (path == kPlayerProgram) return StartPlayer(nullptr);
-  std::string file = text::Utf16ToFileName(path);
-  // A name starting with "-" would read as an option.
-  if (file.front() == '-') file.insert(0, "./");
-  if (!IsPlaylist(file)) return Start({"xdg-open", std::move(file)}, ChildRole::Document);
+  const std::string file = text::Utf16ToFileName(path);
+  // A name starting with "-" would read as an option of xdg-open.
+  const std::string argument = file.front() == '-' ? "./" + file : file;
+  if (!IsPlaylist(file)) return Start({"xdg-open", argument}, ChildRole::Document);
   // The desktop's own player for playlists is reached through xdg-open;
   // without one a known player is given the playlist directly.
-  if (display_ && !DesktopPlayerCommand().empty()) return Start({"xdg-open", std::move(file)}, ChildRole::Playlist);
-  return StartPlayer(&file) || (display_ && Start({"xdg-open", std::move(file)}, ChildRole::Playlist));
+  if (display_ && !DesktopPlayerCommand().empty()) return Start({"xdg-open", argument}, ChildRole::Playlist);
+  return StartPlayer(&file) || (display_ && Start({"xdg-open", argument}, ChildRole::Playlist));
 }
 
 bool SpawnDocumentOpener::StartedSession(std::int64_t session) const { return children_.Started(session); }

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "platform/dbus/bus_calls.h"
-#include "platform/dbus/file_uri.h"
+#include "platform/file_uri.h"
 #include "platform/dbus/heap_return.h"
 #include "platform/dbus/player_names.h"
 #include "platform/dbus/reply_readers.h"
@@ -170,7 +170,7 @@ void MprisWindowSystem::SendCommand(WindowHandle window, std::uint32_t /*command
 }
 
 bool MprisWindowSystem::OpenFile(WindowHandle window, std::u16string_view path) {
-  const std::string uri = dbus::FileUri(text::Utf16ToFileName(path));
+  const std::string uri = FileUri(text::Utf16ToFileName(path));
   return !uri.empty() && CallPlayer(window, kPlayerInterface, "OpenUri", uri.c_str());
 }
 

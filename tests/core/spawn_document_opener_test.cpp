@@ -256,13 +256,14 @@ TEST_F(SpawnDocumentOpenerTest, WithoutADisplayPlaylistsAndThePlayerGoToVlcWitho
   struct Case {
     bool display;
     std::u16string_view path;
-    const char* recorded;
+    std::string recorded;
   };
   const Case cases[] = {
       {true, u"/card/x.asx", "xdg-open</card/x.asx>\n"},
       {true, u"wmplayer.exe", "my-player<--start>\n"},
-      {false, u"/card/x.asx", "cvlc<--dbus></card/x.asx>\n"},
-      {false, u"-x.ASX", "cvlc<--dbus><./-x.ASX>\n"},
+      {false, u"/card/x.asx", "cvlc<--dbus><file:///card/x.asx>\n"},
+      {false, u"/card/a://b c.asx", "cvlc<--dbus><file:///card/a%3A//b%20c.asx>\n"},
+      {false, u"-x.ASX", "cvlc<--dbus><file://" + std::filesystem::current_path().string() + "/-x.ASX>\n"},
       {false, u"wmplayer.exe", "cvlc<--dbus>\n"},
       {false, u"/help/index.html", "xdg-open</help/index.html>\n"},
   };

@@ -161,7 +161,7 @@ journey() {  # journey fr|en
   check "$round: VLC's list is the selection" "$first" "$(track_paths "$player")"
   local args
   args=$(tr '\0' '\n' <"/proc/$player_pid/cmdline" | tail -n 2 | paste -sd ' ')
-  check "$round: cvlc is given the selection with its bus interface" "--dbus $selection" "$args"
+  check "$round: cvlc is given the selection with its bus interface" "--dbus file://$selection" "$args"
   check "$round: the player leads a session of its own" "$player_pid" "$(awk '{ print $6 }' "/proc/$player_pid/stat")"
   check "$round: the player's output is not the terminal" "/dev/null /dev/null" \
     "$(readlink "/proc/$player_pid/fd/1" "/proc/$player_pid/fd/2" | paste -sd ' ')"

@@ -35,10 +35,11 @@ mkdir -p "$started_in"
 echo "the user's own" >"$started_in/Piano.tmp"
 
 # No desktop: the title goes to the player that needs no display, here
-# one that records the playlist it is given (its last argument).
+# one that records the playlist it is given (its last argument, a file://
+# URI of a path that needs no escapes here).
 bin=$work/bin
 mkdir -p "$bin"
-printf '#!/bin/sh\nfor a; do last=$a; done\nprintf "%%s\\n" "$last" >>"%s"\n' "$scratch/opened" >"$bin/cvlc"
+printf '#!/bin/sh\nfor a; do last=$a; done\nprintf "%%s\\n" "${last#file://}" >>"%s"\n' "$scratch/opened" >"$bin/cvlc"
 chmod +x "$bin/cvlc"
 export PATH=$bin:$PATH
 unset DISPLAY WAYLAND_DISPLAY

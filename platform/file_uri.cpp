@@ -1,9 +1,9 @@
-#include "platform/dbus/file_uri.h"
+#include "platform/file_uri.h"
 
 #include <filesystem>
 #include <system_error>
 
-namespace korvane::platform::dbus {
+namespace korvane::platform {
 namespace {
 
 // RFC 3986's unreserved characters, in ASCII whatever the locale.
@@ -34,4 +34,4 @@ std::string FileUri(const std::string& path) {
   return uri;
 }
 
-}  // namespace korvane::platform::dbus
+}  // namespace korvane::platform
