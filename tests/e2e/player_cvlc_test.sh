@@ -14,7 +14,6 @@ set -u
 source "$(dirname "$0")/lib.sh"
 need_tool cvlc vlc-bin
 need_tool dbus-send dbus-bin
-unset DISPLAY WAYLAND_DISPLAY
 unprivileged
 e2e_init "$1"
 private_bus
@@ -40,13 +39,15 @@ mpris_get() {  # mpris_get NAME INTERFACE PROPERTY
     "string:$3"
 }
 playback() { mpris_get "$1" .Player PlaybackStatus | grep -oE '"[A-Za-z]+"' | tr -d '"'; }
+# uri_path URI: the path of a file:// URI.
+uri_path() {
+  local path=${1#file://}
+  printf '%b\n' "${path//%/\\x}"
+}
 # The paths of the xesam:url values of a reply, one a line.
 url_paths() {
   local url
-  grep -A1 '"xesam:url"' | grep -oE '"file://[^"]*"' | tr -d '"' | while read -r url; do
-    url=${url#file://}
-    printf '%b\n' "${url//%/\\x}"
-  done
+  grep -A1 '"xesam:url"' | grep -oE '"file://[^"]*"' | tr -d '"' | while read -r url; do uri_path "$url"; done
 }
 playing_path() { mpris_get "$1" .Player Metadata | url_paths; }
 # Every title in the player's list, in its order.
@@ -159,9 +160,10 @@ journey() {  # journey fr|en
   within 10 playing_in "$first" ||
     fail "$round: VLC plays a ticked title ($(playback "$player"): $(playing_path "$player"))"
   check "$round: VLC's list is the selection" "$first" "$(track_paths "$player")"
-  local args
-  args=$(tr '\0' '\n' <"/proc/$player_pid/cmdline" | tail -n 2 | paste -sd ' ')
-  check "$round: cvlc is given the selection with its bus interface" "--dbus file://$selection" "$args"
+  local -a args
+  mapfile -t args < <(tr '\0' '\n' <"/proc/$player_pid/cmdline" | tail -n 2)
+  check "$round: cvlc is given the selection's URI with its bus interface" "--dbus file://$selection" \
+    "${args[0]:-} ${args[1]:0:7}$(uri_path "${args[1]:-}")"
   check "$round: the player leads a session of its own" "$player_pid" "$(awk '{ print $6 }' "/proc/$player_pid/stat")"
   check "$round: the player's output is not the terminal" "/dev/null /dev/null" \
     "$(readlink "/proc/$player_pid/fd/1" "/proc/$player_pid/fd/2" | paste -sd ' ')"
