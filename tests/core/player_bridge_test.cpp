@@ -212,6 +212,10 @@ TEST_F(PlayerBridgeTest, WithoutNamedPlayerTheOneStartedHereElseOneThatPlaysIsTh
   }
   // Names the user set are matched as they stand: a player started here
   // but of other names is not the one meant.
+  platform::SimulatedWindow ours{u"vlc", u"VLC media player", kW, kH};
+  ours.session = 4242;
+  windows.Add(ours);
+  app().windows = &windows;
   app().settings.PlayerClass.Assign(u"totem");
   app().settings.PlayerTitle.Assign(u"Videos");
   EXPECT_EQ(FindPlayerWindow(app()), platform::kNoWindow);
@@ -236,6 +240,7 @@ TEST_F(PlayerBridgeTest, PlayingAgainGivesThePlaylistToTheRunningPlayerElseStart
   app().windows = &refusing;
   PlayAnswering(ui::vk::SoftLeft, u"/card/MySelection.asx", asked);
   EXPECT_EQ(opener.opened, std::vector<std::u16string>{u"/card/MySelection.asx"});
+  app().windows = &windows;
 }
 
 TEST_F(PlayerBridgeTest, AStartThatFailsLaterSaysWhatToInstallOrThatThePlayerRefusesRoot) {
