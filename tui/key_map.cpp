@@ -34,6 +34,9 @@ constexpr auto kCodes = std::to_array<CodeKey>({
     {KEY_RIGHT, vk::Right},
     {KEY_ENTER, vk::Action},
     {KEY_BACKSPACE, vk::Back},
+    {KEY_HOME, vk::Home},
+    {KEY_END, vk::End},
+    {KEY_DC, vk::Delete},
     // the keypad's corners and centre in application mode, as the digits
     // whose sequences curses leaves to us below
     {KEY_A1, ui::DigitKey(7), U'7'},
@@ -76,6 +79,17 @@ constexpr auto kSequences = std::to_array<SequenceKey>({
     {"OB", vk::Down},
     {"OC", vk::Right},
     {"OD", vk::Left},
+    // Home, End and Delete: xterm in both cursor modes, VT220 and the Linux
+    // console, rxvt
+    {"[H", vk::Home},
+    {"[F", vk::End},
+    {"OH", vk::Home},
+    {"OF", vk::End},
+    {"[1~", vk::Home},
+    {"[4~", vk::End},
+    {"[7~", vk::Home},
+    {"[8~", vk::End},
+    {"[3~", vk::Delete},
     // function keys: VT220 and rxvt, xterm, the Linux console
     {"[11~", vk::SoftLeft},
     {"[12~", vk::SoftRight},

@@ -16,6 +16,10 @@ inline constexpr VirtualKey Left = 0x25;
 inline constexpr VirtualKey Up = 0x26;
 inline constexpr VirtualKey Right = 0x27;
 inline constexpr VirtualKey Down = 0x28;
+// Keys a terminal has beyond the handset's, for moving the caret in edit boxes.
+inline constexpr VirtualKey End = 0x23;
+inline constexpr VirtualKey Home = 0x24;
+inline constexpr VirtualKey Delete = 0x2E;
 inline constexpr VirtualKey Digit0 = 0x30;     // '0' .. '9' are 0x30 .. 0x39
 inline constexpr VirtualKey SoftLeft = 0x70;   // F1
 inline constexpr VirtualKey SoftRight = 0x71;  // F2

@@ -94,6 +94,9 @@ TEST(KeyDecoder, CursesKeyCodesBecomeTheHandsetKeys) {
       {KEY_RIGHT, {vk::Right}},
       {KEY_ENTER, {vk::Action}},
       {KEY_BACKSPACE, {vk::Back}},
+      {KEY_HOME, {vk::Home}},
+      {KEY_END, {vk::End}},
+      {KEY_DC, {vk::Delete}},
       // the keypad in application mode, as its sequences below
       {KEY_A1, {ui::DigitKey(7), U'7'}},
       {KEY_A3, {ui::DigitKey(9), U'9'}},
@@ -103,7 +106,7 @@ TEST(KeyDecoder, CursesKeyCodesBecomeTheHandsetKeys) {
   };
   for (const auto& [code, key] : cases) EXPECT_EQ(DecodeCode(code), std::vector<Key>{key}) << code;
   // Keys the handset does not have, Shift+F8 (F20) among them.
-  for (int code : {KEY_F(3), KEY_F(11), KEY_F(20), KEY_HOME, KEY_DC, KEY_RESIZE, KEY_MOUSE, KEY_MAX + 7})
+  for (int code : {KEY_F(3), KEY_F(11), KEY_F(20), KEY_IC, KEY_NPAGE, KEY_RESIZE, KEY_MOUSE, KEY_MAX + 7})
     EXPECT_EQ(DecodeCode(code), std::vector<Key>{}) << code;
 }
 
@@ -116,6 +119,13 @@ TEST(KeyDecoder, EscapeSequencesThatCursesLeavesUndecoded) {
       {U"\x1b[D", {{vk::Left}}},
       {U"\x1bOA", {{vk::Up}}},
       {U"\x1bOD", {{vk::Left}}},
+      // Home, End and Delete of xterm, VT220 and rxvt
+      {U"\x1b[H", {{vk::Home}}},
+      {U"\x1bOF", {{vk::End}}},
+      {U"\x1b[1~", {{vk::Home}}},
+      {U"\x1b[4~", {{vk::End}}},
+      {U"\x1b[8~", {{vk::End}}},
+      {U"\x1b[3~", {{vk::Delete}}},
       // function keys of VT220 and rxvt, xterm, the Linux console
       {U"\x1b[11~", {{vk::SoftLeft}}},
       {U"\x1b[12~", {{vk::SoftRight}}},
@@ -138,8 +148,8 @@ TEST(KeyDecoder, EscapeSequencesThatCursesLeavesUndecoded) {
 TEST(KeyDecoder, UnknownAndMalformedSequencesGiveNoKeyAndHoldUpNothing) {
   ExpectCases({
       // keys the handset does not have
-      {U"\x1b[3~", {}},
-      {U"\x1b[1~", {}},
+      {U"\x1b[2~", {}},
+      {U"\x1b[6~", {}},
       {U"\x1b[13~", {}},
       {U"\x1bOR", {}},
       {U"\x1b[Z", {}},
