@@ -5,6 +5,7 @@
 
 #include "ui/dialog_template.h"
 #include "ui/frame.h"
+#include "ui/list_box.h"
 
 namespace korvane::ui {
 namespace {
@@ -87,12 +88,15 @@ void EditBox::Draw(Surface& surface, bool focused) const {
     }
     return;
   }
-  surface.Fill({r.x, r.y, r.width, 1}, style);
+  Rect line{r.x, r.y, r.width, 1};
+  surface.Fill(line, style);
+  // A spinner's arrows, when its widest number and the caret fit between them.
+  if (spin_) line = DrawSpinnerArrows(surface, line, static_cast<int>(std::to_string(spin_->second).size()) + 1, style);
   // The end of the text stays in view: the box scrolls horizontally.
-  const std::size_t width = static_cast<std::size_t>(std::max(r.width - 1, 1));
+  const std::size_t width = static_cast<std::size_t>(std::max(line.width - 1, 1));
   const std::u16string_view shown = text.size() > width ? text.substr(text.size() - width) : text;
   const int free = static_cast<int>(width - shown.size());
-  const int x = r.x + (align_ == Align::Right ? free : align_ == Align::Centre ? free / 2 : 0);
+  const int x = line.x + (align_ == Align::Right ? free : align_ == Align::Centre ? free / 2 : 0);
   surface.Put(x, r.y, shown, style);
   if (focused) surface.Put(x + static_cast<int>(shown.size()), r.y, u"_", style);
 }

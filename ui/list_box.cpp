@@ -14,6 +14,14 @@ bool Before(std::u16string_view a, std::u16string_view b) {
 
 }  // namespace
 
+Rect DrawSpinnerArrows(Surface& surface, const Rect& row, int valueRoom, const Style& style) {
+  constexpr int kArrowCells = 2;  // an arrow and the blank beside it
+  if (row.width - 2 * kArrowCells < std::max(valueRoom, 1)) return row;
+  surface.Put(row.x, row.y, surface.Unicode() ? u"‹" : u"<", style);
+  surface.Put(row.x + row.width - 1, row.y, surface.Unicode() ? u"›" : u">", style);
+  return {row.x + kArrowCells, row.y, row.width - 2 * kArrowCells, row.height};
+}
+
 int ListBox::AddString(std::u16string_view text) {
   auto at = items_.end();
   if (sorted_)
@@ -60,14 +68,8 @@ void ListBox::Draw(Surface& surface, bool focused) const {
   Style style;
   style.reverse = focused;
   surface.Fill({r.x, r.y, r.width, 1}, style);
-  const bool arrows = r.width >= 5;
-  if (arrows) {
-    surface.Put(r.x, r.y, surface.Unicode() ? u"‹" : u"<", style);
-    surface.Put(r.x + r.width - 1, r.y, surface.Unicode() ? u"›" : u">", style);
-  }
-  const int inner = arrows ? r.width - 4 : r.width;
-  surface.Put(r.x + (arrows ? 2 : 0), r.y, ItemText(selected_).substr(0, static_cast<std::size_t>(std::max(inner, 0))),
-              style);
+  const Rect value = DrawSpinnerArrows(surface, {r.x, r.y, r.width, 1}, 1, style);
+  surface.Put(value.x, value.y, ItemText(selected_).substr(0, static_cast<std::size_t>(value.width)), style);
 }
 
 }  // namespace korvane::ui

@@ -12,6 +12,12 @@
 
 namespace korvane::ui {
 
+// A spinner's arrows, ‹ and › (< and > on an ASCII terminal), at the two ends
+// of the one-row `row`, a blank between each arrow and the value. Returns
+// the cells left for the value; a row with fewer than `valueRoom` cells
+// between the arrows gets no arrows, the whole row going to the value.
+Rect DrawSpinnerArrows(Surface& surface, const Rect& row, int valueRoom, const Style& style);
+
 class ListBox : public Control {
  public:
   ListBox(int id, bool sorted) : Control(id), sorted_(sorted) {}
