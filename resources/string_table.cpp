@@ -191,6 +191,8 @@ constexpr StringEntry Strings[] = {
      u"Des fichiers n'ont pas pu revenir à la racine de la carte : ils sont restés dans le dossier qui porte le titre "
      u"de l'album."},
     {60045, u"VLC refuse de tourner sous root : lancez Korvane sous votre propre compte pour écouter."},
+    {60046, u"Ordre aléatoire : activé"},
+    {60047, u"Ordre aléatoire : désactivé"},
     // The same, English.
     {60503, u"Error"},
     {60504, u"Enter the album name"},
@@ -245,6 +247,8 @@ constexpr StringEntry Strings[] = {
      u"Some files could not be put back at the root of the card: they are still in the folder named after the album's "
      u"title."},
     {60545, u"VLC will not run as root: start Korvane as your own user to play."},
+    {60546, u"Random order: on"},
+    {60547, u"Random order: off"},
 };
 
 constexpr bool ByNumber(const StringEntry& a, const StringEntry& b) { return a.number < b.number; }
