@@ -17,6 +17,7 @@
 #include "audio/mp3_reader.h"
 #include "catalogue/catalogue.h"
 #include "shell/texts.h"
+#include "text/printable.h"
 #include "text/unicode.h"
 
 namespace korvane::inspect {
@@ -118,12 +119,13 @@ std::vector<Field> InspectWma(audio::AsfReader& reader, std::u16string_view path
 
 void PrintText(const std::vector<Report>& reports) {
   for (std::size_t i = 0; i < reports.size(); ++i) {
-    std::printf("%s[%s]\n", i > 0 ? "\n" : "", Printable(reports[i].file).c_str());
+    std::printf("%s[%s]\n", i > 0 ? "\n" : "", text::PrintableBytes(reports[i].file).c_str());
     for (const auto& f : reports[i].fields) {
       std::visit(
           [&](const auto& v) {
             using T = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<T, std::string>) std::printf("%s: %s\n", f.name, Printable(v).c_str());
+            if constexpr (std::is_same_v<T, std::string>)
+              std::printf("%s: %s\n", f.name, text::PrintableBytes(v).c_str());
             else if constexpr (std::is_same_v<T, bool>) std::printf("%s: %s\n", f.name, v ? "true" : "false");
             else std::printf("%s: %lld\n", f.name, static_cast<long long>(v));
           },
@@ -175,8 +177,9 @@ int RunAudio(const Args& args) {
     }
   }
   if (modes > 1) return Fail("choose one of --precise, --fast and --estimate");
-  for (const auto& f : files)
-    if (f.starts_with("-")) return Fail("unknown option '" + f + "' (see audio --help)");
+  const auto operands = TakeOperands(files, "audio", error);
+  if (!operands) return Fail(error);
+  files = *operands;
   if (files.empty()) return Fail("missing FILE (see audio --help)");
 
   shell::Texts texts;

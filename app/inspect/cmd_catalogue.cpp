@@ -15,6 +15,7 @@
 #include "catalogue/catalogue_tree.h"
 #include "playlists/selection.h"
 #include "shell/texts.h"
+#include "text/printable.h"
 #include "text/unicode.h"
 #include "ui/tree_view.h"
 
@@ -69,14 +70,15 @@ void PrintText(const Catalogue& cat) {
     int titles = 0;
     for (int t = 0; t < cat.TrackCount; ++t) titles += cat.Tracks[t].AlbumIndex == row;
     std::printf("\n[album %d]\nDisplayName: %s\nSourceFolder: %s\nMarked: %d\nPlaylistPath: %s\nTitles: %d\n", row,
-                PrintableText(album.DisplayName.View()).c_str(), PrintableFileName(album.SourceFolder.View()).c_str(),
-                album.Marked, PrintableFileName(album.PlaylistPath.View()).c_str(), titles);
+                text::PrintableUtf8(album.DisplayName.View()).c_str(),
+                text::PrintableFileName(album.SourceFolder.View()).c_str(), album.Marked,
+                text::PrintableFileName(album.PlaylistPath.View()).c_str(), titles);
     for (int t = 0; t < cat.TrackCount; ++t) {
       const auto& track = cat.Tracks[t];
       if (track.AlbumIndex != row) continue;
       std::printf("  [title %d]\n  Title: %s\n  Author: %s\n  Href: %s\n  Duration: %u\n", t,
-                  PrintableText(track.Title.View()).c_str(), PrintableText(track.Author.View()).c_str(),
-                  PrintableFileName(track.Href.View()).c_str(), track.Duration);
+                  text::PrintableUtf8(track.Title.View()).c_str(), text::PrintableUtf8(track.Author.View()).c_str(),
+                  text::PrintableFileName(track.Href.View()).c_str(), track.Duration);
     }
   }
 }
@@ -135,7 +137,7 @@ void PrintTree(const ui::TreeView& tree, bool asJson) {
   if (!asJson) {
     WalkTree(tree, root, 0, [&](ui::ItemHandle item, int depth) {
       std::printf("%*s%s: %s\n", 2 * depth, "", KindName(tree.ItemData(item)),
-                  PrintableText(tree.ItemText(item)).c_str());
+                  text::PrintableUtf8(tree.ItemText(item)).c_str());
     });
     return;
   }
@@ -166,8 +168,9 @@ int RunCatalogue(const Args& args) {
   std::string error;
   const auto language = TakeLanguage(rest, error);
   if (!language) return Fail(error);
-  for (const auto& word : rest)
-    if (word.starts_with("-")) return Fail("unknown option '" + word + "' (see catalogue --help)");
+  const auto operands = TakeOperands(rest, "catalogue", error);
+  if (!operands) return Fail(error);
+  rest = *operands;
   if (rest.empty()) return Fail("missing ROOT (see catalogue --help)");
   if (rest.size() > 1) return Fail("unexpected argument '" + rest[1] + "'");
   const auto root = StorageRootOf(rest[0], error);

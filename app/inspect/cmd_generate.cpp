@@ -12,6 +12,7 @@
 #include "playlists/album_names.h"
 #include "playlists/generation.h"
 #include "shell/texts.h"
+#include "text/printable.h"
 #include "text/unicode.h"
 
 namespace korvane::inspect {
@@ -45,7 +46,7 @@ constexpr const char* kUsage =
 class PrintingSink : public playlists::ProgressSink {
  public:
   void Accepted(std::u16string_view fileName) override {
-    std::printf("Accepted: %s\n", PrintableFileName(fileName).c_str());
+    std::printf("Accepted: %s\n", text::PrintableFileName(fileName).c_str());
     std::fflush(stdout);
   }
 };
@@ -62,8 +63,9 @@ int RunGenerate(const Args& args) {
   std::string error;
   const auto language = TakeLanguage(rest, error);
   if (!language) return Fail(error);
-  for (const auto& word : rest)
-    if (word.starts_with("-")) return Fail("unknown option '" + word + "' (see generate --help)");
+  const auto operands = TakeOperands(rest, "generate", error);
+  if (!operands) return Fail(error);
+  rest = *operands;
   if (rest.size() != 3) return Fail("generate takes ROOT, SOURCE and NAME (see generate --help)");
   const auto root = StorageRootOf(rest[0], error);
   if (!root) return Fail(error);

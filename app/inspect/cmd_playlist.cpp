@@ -7,6 +7,7 @@
 #include "app/inspect/commands.h"
 #include "app/inspect/json.h"
 #include "catalogue/album_loader.h"
+#include "text/printable.h"
 #include "text/unicode.h"
 
 namespace korvane::inspect {
@@ -26,12 +27,13 @@ using text::U8;
 void PrintText(const catalogue::Catalogue& cat, int row) {
   const auto& album = cat.Albums[row];
   std::printf("DisplayName: %s\nSourceFolder: %s\nMarked: %d\nTitles: %d\n",
-              PrintableText(album.DisplayName.View()).c_str(), PrintableText(album.SourceFolder.View()).c_str(),
-              album.Marked, cat.TrackCount);
+              text::PrintableUtf8(album.DisplayName.View()).c_str(),
+              text::PrintableUtf8(album.SourceFolder.View()).c_str(), album.Marked, cat.TrackCount);
   for (int i = 0; i < cat.TrackCount; ++i) {
     const auto& t = cat.Tracks[i];
-    std::printf("\n[%d]\nTitle: %s\nAuthor: %s\nHref: %s\nDuration: %u\n", i + 1, PrintableText(t.Title.View()).c_str(),
-                PrintableText(t.Author.View()).c_str(), PrintableText(t.Href.View()).c_str(), t.Duration);
+    std::printf("\n[%d]\nTitle: %s\nAuthor: %s\nHref: %s\nDuration: %u\n", i + 1,
+                text::PrintableUtf8(t.Title.View()).c_str(), text::PrintableUtf8(t.Author.View()).c_str(),
+                text::PrintableUtf8(t.Href.View()).c_str(), t.Duration);
   }
 }
 
@@ -65,6 +67,10 @@ int RunPlaylist(const Args& args) {
   }
   Args rest = args;
   const bool asJson = TakeFlag(rest, "--json");
+  std::string error;
+  const auto operands = TakeOperands(rest, "playlist", error);
+  if (!operands) return Fail(error);
+  rest = *operands;
   if (rest.size() > 1) return Fail("unexpected argument '" + rest[1] + "'");
   const std::string file = rest.empty() ? std::string() : rest[0];
   if (file.empty()) return Fail("missing FILE (see playlist --help)");

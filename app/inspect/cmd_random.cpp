@@ -18,6 +18,7 @@
 #include "playlists/selection.h"
 #include "playlists/track_index_list.h"
 #include "shell/texts.h"
+#include "text/printable.h"
 #include "text/unicode.h"
 
 namespace korvane::inspect {
@@ -57,24 +58,6 @@ std::optional<Number> ParseWhole(std::string_view word) {
   return value;
 }
 
-// Removes every "FLAG VALUE" from `args` into `value` (the last one counts);
-// false, with the message in `error`, when FLAG ends the words.
-bool TakeValue(Args& args, std::string_view flag, std::optional<std::string>& value, std::string& error) {
-  for (auto at = args.begin(); at != args.end();) {
-    if (*at != flag) {
-      ++at;
-      continue;
-    }
-    if (at + 1 == args.end()) {
-      error = std::string(flag) + " needs a value (see random --help)";
-      return false;
-    }
-    value = at[1];
-    at = args.erase(at, at + 2);
-  }
-  return true;
-}
-
 // The album row the dialog's list gives for `name`: the first row with that
 // DisplayName other than "My Selection", which the list leaves out.
 std::optional<int> AlbumNamed(const Catalogue& cat, std::u16string_view name) {
@@ -92,12 +75,12 @@ int PrintWritten(const std::u16string& path) {
   if (catalogue::LoadAlbumFile({*back, asWritten, {}}, reader, path) < 0) return Fail(file + ": not readable back");
   std::uint64_t seconds = 0;
   for (int row = 0; row < back->TrackCount; ++row) seconds += back->Tracks[row].Duration;
-  std::printf("Path: %s\nTitles: %d\nDuration: %llu\n", Printable(file).c_str(), back->TrackCount,
+  std::printf("Path: %s\nTitles: %d\nDuration: %llu\n", text::PrintableBytes(file).c_str(), back->TrackCount,
               static_cast<unsigned long long>(seconds));
   for (int row = 0; row < back->TrackCount; ++row) {
     const auto& track = back->Tracks[row];
-    std::printf("%u\t%s\t%s\n", track.Duration, PrintableText(track.Title.View()).c_str(),
-                PrintableFileName(track.Href.View()).c_str());
+    std::printf("%u\t%s\t%s\n", track.Duration, text::PrintableUtf8(track.Title.View()).c_str(),
+                text::PrintableFileName(track.Href.View()).c_str());
   }
   return 0;
 }
@@ -117,8 +100,9 @@ int RunRandom(const Args& args) {
   if (!TakeValue(rest, "--count", count, error) || !TakeValue(rest, "--minutes", minutes, error) ||
       !TakeValue(rest, "--album", album, error) || !TakeValue(rest, "--seed", seed, error))
     return Fail(error);
-  for (const auto& word : rest)
-    if (word.starts_with("-")) return Fail("unknown option '" + word + "' (see random --help)");
+  const auto operands = TakeOperands(rest, "random", error);
+  if (!operands) return Fail(error);
+  rest = *operands;
   if (rest.empty()) return Fail("missing ROOT (see random --help)");
   if (rest.size() > 1) return Fail("unexpected argument '" + rest[1] + "'");
   if (count.has_value() == minutes.has_value()) return Fail("give one of --count N and --minutes M");

@@ -8,6 +8,7 @@
 #include "platform/card_source.h"
 #include "platform/user_dirs.h"
 #include "settings/storage_root.h"
+#include "text/printable.h"
 #include "text/unicode.h"
 
 namespace korvane::inspect {
@@ -31,7 +32,10 @@ int RunRoot(const Args& args) {
   }
   Args rest = args;
   const bool asJson = TakeFlag(rest, "--json");
-  if (!rest.empty()) return Fail("unexpected argument '" + rest.front() + "' (see root --help)");
+  std::string error;
+  const auto operands = TakeOperands(rest, "root", error);
+  if (!operands) return Fail(error);
+  if (!operands->empty()) return Fail("unexpected argument '" + operands->front() + "' (see root --help)");
 
   const platform::Environment env = platform::ProcessEnvironment();
   settings::StorageRoot root;
@@ -42,7 +46,7 @@ int RunRoot(const Args& args) {
     json.BeginObject().Key("StorageRoot").String(text::U8(root.View())).Key("Result").Number(result).EndObject();
     std::printf("%s\n", json.Text().c_str());
   } else {
-    std::printf("StorageRoot: %s\nResult: %d\n", PrintableFileName(root.View()).c_str(), result);
+    std::printf("StorageRoot: %s\nResult: %d\n", text::PrintableFileName(root.View()).c_str(), result);
   }
   return 0;
 }

@@ -9,6 +9,7 @@
 #include "settings/registry.h"
 #include "settings/settings.h"
 #include "settings/storage_root.h"
+#include "text/printable.h"
 #include "text/unicode.h"
 
 namespace korvane::inspect {
@@ -32,8 +33,8 @@ void PrintText(const settings::Settings& s, const settings::StorageRoot& root) {
       "LanguageOffset: %d\nFirstRun: %s\nRandomOrder: %s\nCloseOthersFirst: %s\n"
       "PlayerClass: %s\nPlayerTitle: %s\nBrowserClass: %s\nPlayCommand: %u\nStorageRoot: %s\n",
       s.LanguageOffset, BoolText(s.FirstRun), BoolText(s.RandomOrder), BoolText(s.CloseOthersFirst),
-      text::U8(s.PlayerClass.View()).c_str(), text::U8(s.PlayerTitle.View()).c_str(),
-      text::U8(s.BrowserClass.View()).c_str(), s.PlayCommand, text::Utf16ToFileName(root.View()).c_str());
+      text::PrintableUtf8(s.PlayerClass.View()).c_str(), text::PrintableUtf8(s.PlayerTitle.View()).c_str(),
+      text::PrintableUtf8(s.BrowserClass.View()).c_str(), s.PlayCommand, text::PrintableFileName(root.View()).c_str());
 }
 
 void PrintJson(const settings::Settings& s, const settings::StorageRoot& root) {
@@ -61,7 +62,10 @@ int RunSettings(const Args& args) {
   }
   Args rest = args;
   const bool asJson = TakeFlag(rest, "--json");
-  if (!rest.empty()) return Fail("unexpected argument '" + rest.front() + "' (see settings --help)");
+  std::string error;
+  const auto operands = TakeOperands(rest, "settings", error);
+  if (!operands) return Fail(error);
+  if (!operands->empty()) return Fail("unexpected argument '" + operands->front() + "' (see settings --help)");
 
   const platform::Environment env = platform::ProcessEnvironment();
   const settings::Registry registry(settings::RegistryFilesIn(platform::ConfigHome(env)));

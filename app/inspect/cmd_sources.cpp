@@ -6,6 +6,7 @@
 #include "app/inspect/commands.h"
 #include "app/inspect/json.h"
 #include "playlists/generation.h"
+#include "text/printable.h"
 #include "text/unicode.h"
 
 namespace korvane::inspect {
@@ -32,11 +33,12 @@ int RunSources(const Args& args) {
   }
   Args rest = args;
   const bool asJson = TakeFlag(rest, "--json");
-  for (const auto& word : rest)
-    if (word.starts_with("-")) return Fail("unknown option '" + word + "' (see sources --help)");
+  std::string error;
+  const auto operands = TakeOperands(rest, "sources", error);
+  if (!operands) return Fail(error);
+  rest = *operands;
   if (rest.empty()) return Fail("missing ROOT (see sources --help)");
   if (rest.size() > 1) return Fail("unexpected argument '" + rest[1] + "'");
-  std::string error;
   const auto root = StorageRootOf(rest[0], error);
   if (!root) return Fail(error);
 
@@ -50,7 +52,7 @@ int RunSources(const Args& args) {
     return 0;
   }
   for (const auto& s : sources)
-    std::printf("%s: %s\n", s.isRoot ? "root" : "folder", PrintableFileName(s.text).c_str());
+    std::printf("%s: %s\n", s.isRoot ? "root" : "folder", text::PrintableFileName(s.text).c_str());
   return 0;
 }
 

@@ -38,6 +38,9 @@ int RunText(const Args& args) {
   std::string error;
   const auto language = TakeLanguage(rest, error);
   if (!language) return Fail(error);
+  const auto operands = TakeOperands(rest, "text", error);
+  if (!operands) return Fail(error);
+  rest = *operands;
   if (rest.empty()) return Fail("missing text number (see text --help)");
   const std::optional<std::uint32_t> number = ParseNumber(rest[0]);
   if (!number) return Fail("not a text number: '" + rest[0] + "'");

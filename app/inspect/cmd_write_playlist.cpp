@@ -56,9 +56,12 @@ int RunWritePlaylist(const Args& args) {
     std::fputs(kUsage, stdout);
     return 0;
   }
-  if (args.size() != 1) return Fail("write-playlist takes one OUT path (see write-playlist --help)");
-  const std::string input{std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
   std::string error;
+  const auto operands = TakeOperands(args, "write-playlist", error);
+  if (!operands) return Fail(error);
+  if (operands->size() != 1) return Fail("write-playlist takes one OUT path (see write-playlist --help)");
+  const std::string& out = operands->front();
+  const std::string input{std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
   const auto album = ParseJson(input, error);
   if (!album) return Fail("album JSON: " + error);
   if (!album->AsObject()) return Fail("album JSON: expected an object");
@@ -74,7 +77,7 @@ int RunWritePlaylist(const Args& args) {
   static const JsonArray kNone;
   const JsonArray& entries = entriesValue && entriesValue->AsArray() ? *entriesValue->AsArray() : kNone;
 
-  if (!writer.CreatePlaylist(text::FileNameToUtf16(args[0]))) return Fail(args[0] + ": cannot be created");
+  if (!writer.CreatePlaylist(text::FileNameToUtf16(out))) return Fail(out + ": cannot be created");
   writer.WriteHeaderWithFolder(U16(StringField(*album, "name")), isMarked, folder);
   int index = 0;
   for (const JsonValue& entry : entries) {
@@ -99,7 +102,7 @@ int RunWritePlaylist(const Args& args) {
     if (!written) return Fail("entry " + std::to_string(index) + ": href too long for a playlist line");
   }
   writer.WriteFooter();
-  if (!writer.ClosePlaylist()) return Fail(args[0] + ": write failed; any old file is unchanged");
+  if (!writer.ClosePlaylist()) return Fail(out + ": write failed; any old file is unchanged");
   return 0;
 }
 

@@ -24,23 +24,30 @@ int RunRandom(const Args& args);
 int RunSources(const Args& args);
 int RunGenerate(const Args& args);
 
-// Prints "korvane-inspect: <message>" on stderr and returns 1.
+// Prints "korvane-inspect: <message>" on stderr, each control character of
+// the message as "?", and returns 1.
 int Fail(const std::string& message);
 
-// `utf8` (or file-name bytes) with every control character as "?": texts
-// and names come from the card, and an escape sequence in a title must not
-// reach the terminal that shows the plain-text output. JSON escapes them.
-std::string Printable(std::string_view utf8);
-// A text of the card (a name, a title) and a path on it, each as Printable
-// shows it: the text in UTF-8, the path as its file-name bytes.
-std::string PrintableText(std::u16string_view text);
-std::string PrintableFileName(std::u16string_view path);
+// Options may come anywhere before a "--", which ends them: every word after
+// it is an operand, so names starting with "-" can be given. The helpers below
+// look at options only.
 
-// True when `args` holds "--help" or "-h".
+// True when `args` holds "--help" or "-h" as an option.
 bool WantsHelp(const Args& args);
 
-// Removes every `flag` from `args`; true when there was one.
+// Removes every `flag` from the options of `args`; true when there was one.
 bool TakeFlag(Args& args, const char* flag);
+
+// Removes every "FLAG VALUE" from the options of `args` into `value` (the last
+// one counts); false, with the message for Fail in `error`, when FLAG ends
+// the options.
+bool TakeValue(Args& args, std::string_view flag, std::optional<std::string>& value, std::string& error);
+
+// The operands of `args` once `command` has taken its options: the words left
+// before "--", then all those after it. Nothing, with the message for Fail in
+// `error`, when a word left before "--" starts with "-": an option `command`
+// does not know.
+std::optional<Args> TakeOperands(const Args& args, std::string_view command, std::string& error);
 
 // A language of the resource texts as --lang names it.
 struct Language {
@@ -53,9 +60,9 @@ struct Language {
 // in `error`, when `given` is not such a folder.
 std::optional<std::u16string> StorageRootOf(const std::string& given, std::string& error);
 
-// Removes every "--lang fr|en" from `args`; the last one counts, English
-// when there is none. A missing or unknown name gives nothing and the
-// message for Fail in `error`.
+// Removes every "--lang NAME" from the options of `args`; the last one
+// counts, English when there is none. A missing NAME or one other than fr
+// and en gives nothing and the message for Fail in `error`.
 std::optional<Language> TakeLanguage(Args& args, std::string& error);
 
 }  // namespace korvane::inspect

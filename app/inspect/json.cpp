@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "text/printable.h"
 #include "text/unicode.h"
 
 namespace korvane::inspect {
@@ -47,19 +48,28 @@ JsonWriter& JsonWriter::Key(std::string_view key) {
 JsonWriter& JsonWriter::String(std::string_view utf8) {
   Separate();
   out_ += '"';
-  for (char c : utf8) {
-    const auto b = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
+  // Escaped by character, not by byte: the C1 controls (U+0080-U+009F) and
+  // the bidi controls are whole UTF-8 sequences, which a terminal showing
+  // the output would obey. Ill-formed bytes become U+FFFD, so the text is
+  // always UTF-8.
+  std::u16string plain;
+  for (const char16_t unit : text::Utf8ToUtf16(utf8)) {
+    if (unit != u'"' && unit != u'\\' && !text::IsUnprintable(unit)) {
+      plain.push_back(unit);
+      continue;
+    }
+    out_ += text::U8(plain);
+    plain.clear();
+    if (unit == u'"' || unit == u'\\') {
       out_ += '\\';
-      out_ += c;
-    } else if (b < 0x20) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\u%04x", b);
-      out_ += buf;
+      out_ += static_cast<char>(unit);
     } else {
-      out_ += c;
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned>(unit));
+      out_ += buf;
     }
   }
+  out_ += text::U8(plain);
   out_ += '"';
   needComma_ = true;
   return *this;

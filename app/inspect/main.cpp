@@ -7,45 +7,81 @@
 
 #include "app/inspect/commands.h"
 #include "shell/texts.h"
+#include "text/printable.h"
 
 namespace korvane::inspect {
 
 int Fail(const std::string& message) {
-  std::fprintf(stderr, "korvane-inspect: %s\n", message.c_str());
+  // Messages quote the words given and the names found, which may hold
+  // anything.
+  std::fprintf(stderr, "korvane-inspect: %s\n", text::PrintableBytes(message).c_str());
   return 1;
 }
 
+namespace {
+
+constexpr std::string_view kEndOfOptions = "--";
+
+Args::iterator OptionsEnd(Args& args) { return std::find(args.begin(), args.end(), kEndOfOptions); }
+
+}  // namespace
+
 bool WantsHelp(const Args& args) {
-  for (const auto& a : args)
-    if (a == "--help" || a == "-h") return true;
-  return false;
+  const auto end = std::find(args.begin(), args.end(), kEndOfOptions);
+  return std::any_of(args.begin(), end, [](const std::string& a) { return a == "--help" || a == "-h"; });
 }
 
 bool TakeFlag(Args& args, const char* flag) {
-  const auto before = args.size();
-  std::erase(args, flag);
-  return args.size() != before;
+  const auto end = OptionsEnd(args);
+  const auto kept = std::remove(args.begin(), end, flag);
+  const bool found = kept != end;
+  args.erase(kept, end);
+  return found;
+}
+
+bool TakeValue(Args& args, std::string_view flag, std::optional<std::string>& value, std::string& error) {
+  for (auto at = args.begin(); at != OptionsEnd(args);) {
+    if (*at != flag) {
+      ++at;
+      continue;
+    }
+    if (at + 1 == OptionsEnd(args)) {
+      error = std::string(flag) + " needs a value";
+      return false;
+    }
+    value = at[1];
+    at = args.erase(at, at + 2);
+  }
+  return true;
+}
+
+std::optional<Args> TakeOperands(const Args& args, std::string_view command, std::string& error) {
+  Args operands = args;
+  const auto end = OptionsEnd(operands);
+  const auto option = std::find_if(operands.begin(), end, [](const std::string& w) { return w.starts_with("-"); });
+  if (option != end) {
+    error = "unknown option '" + *option + "' (see " + std::string(command) + " --help)";
+    return std::nullopt;
+  }
+  if (end != operands.end()) operands.erase(end);
+  return operands;
 }
 
 std::optional<Language> TakeLanguage(Args& args, std::string& error) {
   static constexpr Language kLanguages[] = {{"fr", shell::FrenchOffset}, {"en", shell::EnglishOffset}};
-  Language chosen = kLanguages[1];
-  auto at = args.begin();
-  while ((at = std::find(at, args.end(), "--lang")) != args.end()) {
-    if (at + 1 == args.end()) {
-      error = "--lang needs fr or en";
-      return std::nullopt;
-    }
-    const auto known = std::find_if(std::begin(kLanguages), std::end(kLanguages),
-                                    [&](const Language& l) { return l.name == at[1]; });
-    if (known == std::end(kLanguages)) {
-      error = "unknown language '" + at[1] + "' (fr or en)";
-      return std::nullopt;
-    }
-    chosen = *known;
-    at = args.erase(at, at + 2);
+  std::optional<std::string> name;
+  if (!TakeValue(args, "--lang", name, error)) {
+    error = "--lang needs fr or en";
+    return std::nullopt;
   }
-  return chosen;
+  if (!name) return kLanguages[1];
+  const auto known = std::find_if(std::begin(kLanguages), std::end(kLanguages),
+                                  [&](const Language& l) { return l.name == *name; });
+  if (known == std::end(kLanguages)) {
+    error = "unknown language '" + *name + "' (fr or en)";
+    return std::nullopt;
+  }
+  return *known;
 }
 
 namespace {
@@ -89,9 +125,12 @@ void PrintUsage(std::FILE* out) {
   std::fputs(
       "\n"
       "COMMAND --help (or -h) tells the whole of a command: what it prints and\n"
-      "its exit status. The settings and the storage root come from\n"
-      "XDG_CONFIG_HOME, KORVANE_CARDS and HOME as for Korvane. Exit 1 on a usage\n"
-      "error or an unknown command. See korvane-inspect(1).\n",
+      "its exit status. Options come before a \"--\", which ends them, so names\n"
+      "starting with \"-\" can follow it. Control characters in the texts and\n"
+      "names printed show as \"?\" (JSON escapes them). The settings and the\n"
+      "storage root come from XDG_CONFIG_HOME, KORVANE_CARDS and HOME as for\n"
+      "Korvane. Exit 1 on a usage error or an unknown command. See\n"
+      "korvane-inspect(1).\n",
       out);
 }
 

@@ -13,7 +13,7 @@
 #include "platform/user_dirs.h"
 #include "shell/app.h"
 #include "shell/startup.h"
-#include "text/unicode.h"
+#include "text/printable.h"
 #include "tui/terminal.h"
 #include "ui/ui.h"
 
@@ -44,10 +44,13 @@ constexpr const char* kUsage =
     "forward and exits. Exit status: 1 after a normal end or a hand-over, 0\n"
     "without a terminal to draw in. See korvane(1).\n";
 
-// Prints one of the user's texts to stderr, its "%s" replaced by `detail`.
+// Prints one of the user's texts to stderr, its "%s" replaced by `detail`:
+// a value from outside (TERM, a folder named by XDG_RUNTIME_DIR or TMPDIR),
+// shown through the printable filter so that it cannot drive the terminal.
 void Complain(korvane::shell::App& app, std::uint32_t text, std::string_view detail) {
-  std::string message = korvane::text::U8(app.texts.Text(text));
-  if (const auto at = message.find("%s"); at != std::string::npos) message.replace(at, 2, detail);
+  std::string message = korvane::text::PrintableUtf8(app.texts.Text(text), korvane::text::LineBreaks::Keep);
+  if (const auto at = message.find("%s"); at != std::string::npos)
+    message.replace(at, 2, korvane::text::PrintableBytes(detail));
   std::fprintf(stderr, "%s\n", message.c_str());
 }
 

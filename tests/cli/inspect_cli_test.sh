@@ -110,4 +110,53 @@ check "unwritable playlist" "Accepted: one.mp3
 Result: -1" "$("$inspect" generate "$gen" Jazz X 2>/dev/null)"
 "$inspect" generate "$gen" Jazz X >/dev/null 2>&1; check "unwritable playlist exits 1" 1 $?
 
+# Settings, names on the card and words given hold anything; nothing of them
+# may drive the terminal showing the output: an OSC 52 clipboard write, an
+# OSC 8 link, the C1 CSI as a character (C2 9B) or as the bare byte 0x9B of a
+# name that is not UTF-8, DEL, a bidi override. Plain text shows each as "?";
+# JSON escapes them.
+esc=$(printf '\033')
+hostile=$work/hostile
+mkdir -p "$hostile/config/korvane" "$hostile/c${esc}[31m$(printf '\233')"
+printf 'REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Brindlecot\\Korvane]\n"CWMP"="\033]52;c;aGk=\007x"\n"TWMP"="\033]8;;h\033\\\\L\302\233\342\200\256"\n"CWIE"="b\177\302\200\302\237"\n' \
+  >"$hostile/config/korvane/registry.reg"
+hostile_settings() { XDG_CONFIG_HOME=$hostile/config KORVANE_CARDS=$hostile/c${esc}[31m$(printf '\233') "$inspect" settings "$@"; }
+check "settings shows control characters as ?" "PlayerClass: ?]52;c;aGk=?x
+PlayerTitle: ?]8;;h?\\L??
+BrowserClass: b???
+PlayCommand: 40029
+StorageRoot: $hostile/c?[31m?" "$(hostile_settings | sed -n '5,$p')"
+check "settings --json escapes them" \
+  '"PlayerClass":"\u001b]52;c;aGk=\u0007x","PlayerTitle":"\u001b]8;;h\u001b\\L\u009b\u202e","BrowserClass":"b\u007f\u0080\u009f","PlayCommand":40029,"StorageRoot":"'"$hostile"'/c\u001b[31m'"$(printf '\357\277\275')"'"}' \
+  "$(hostile_settings --json | sed 's/^.*"CloseOthersFirst":false,//')"
+check "audio shows a bare 0x9B of a file name as ?" "[$hostile/x?31m?.mp3]" \
+  "$("$inspect" audio "$hostile/x$(printf '\23331m\302\233').mp3" | head -1)"
+check "audio --json escapes U+007F to U+009F" '[{"file":"'"$hostile"'/y\u009b\u007f\u0085.mp3"' \
+  "$("$inspect" audio "$hostile/y$(printf '\302\233\177\302\205').mp3" --json | sed 's/,"Reader".*//')"
+mkdir "$hostile/c${esc}[31m$(printf '\233')/d$(printf '\233')2J$esc"
+cp "$card/song.mp3" "$hostile/c${esc}[31m$(printf '\233')/d$(printf '\233')2J$esc/"
+check "sources shows a bare 0x9B of a folder name as ?" "folder: d?2J?" \
+  "$("$inspect" sources "$hostile/c${esc}[31m$(printf '\233')")"
+check "errors show the words given through the filter" \
+  "korvane-inspect: $hostile/?]52;c;aGk=?.asx: not a playlist (unreadable, or no \"<Asx Version\" first line)" \
+  "$("$inspect" playlist "$hostile/$(printf '\033]52;c;aGk=\007').asx" 2>&1)"
+
+# "--" ends the options: what follows is a name, even when it starts with "-".
+mkdir -p "$work/dashes/-card" && cd "$work/dashes" || exit 1
+cp "$card/song.mp3" -- -card/
+echo '{"name":"Dash","entries":[]}' | "$inspect" write-playlist -- -card/-a.asx
+check "write-playlist -- NAME exits 0" 0 $?
+check "playlist --json -- NAME" '{"DisplayName":"Dash","SourceFolder":"","Marked":false,"Titles":[]}' \
+  "$("$inspect" playlist --json -- -card/-a.asx)"
+"$inspect" playlist -card/-a.asx 2>/dev/null; check "a name starting with - without -- is an unknown option" 1 $?
+check "after --, --json is a name" "korvane-inspect: --json: not a playlist (unreadable, or no \"<Asx Version\" first line)" \
+  "$("$inspect" playlist -- --json 2>&1)"
+check "audio -- --help inspects a file named --help" "[--help]" "$("$inspect" audio -- --help | head -1)"
+check "sources -- ROOT" "root: -card" "$("$inspect" sources -- -card)"
+check "catalogue -- ROOT" "AlbumCount: 1" "$("$inspect" catalogue --lang fr -- -card | head -1)"
+check "generate -- ROOT SOURCE NAME" "Accepted: song.mp3
+Result: 1" "$("$inspect" generate -- -card -card -Dashed)"
+check "text -- N" "My Selection" "$("$inspect" text -- 40035)"
+cd - >/dev/null || exit 1
+
 exit $((failures > 0))

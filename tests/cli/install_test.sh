@@ -73,6 +73,16 @@ check "a runtime folder that is no folder: the lock goes to the private temporar
 check "the lock in the private temporary folder" yes "$([ -f "$work/tmp/korvane-$(id -u)/korvane.lock" ] && echo yes)"
 check "no usable terminal: exit 0 and why, in French" \
   "0 korvane : ce terminal ne convient pas (TERM=no-such-terminal)" "$(starts "$work/runtime" no-such-terminal)"
+# Values from outside are shown, never obeyed: a TERM that writes the
+# terminal's clipboard (OSC 52) or holds the C1 CSI, a runtime folder whose
+# name holds an escape and the bare byte 0x9B.
+check "a TERM with control characters is shown with ?" \
+  "0 korvane : ce terminal ne convient pas (TERM=?]52;c;aGk=??x?)" \
+  "$(starts "$work/runtime" "$(printf '\033]52;c;aGk=\007\302\233x\233')")"
+hostile_runtime=$work/run$(printf '\033[31m\233')
+mkdir -p "$hostile_runtime/korvane.lock" && chmod 700 "$hostile_runtime"
+check "a runtime folder with control characters is shown with ?" \
+  "1 korvane : impossible de poser le verrou dans $work/run?[31m?" "$(starts "$hostile_runtime" xterm)"
 
 # The shortcut names the program where it runs, without DESTDIR.
 program=$prefix/$bindir/korvane

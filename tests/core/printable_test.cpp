@@ -27,16 +27,16 @@ TEST(Printable, EveryControlAsACharacterOrARawByteIsShownAsAQuestionMark) {
       {"DEL", "a\x7f", "a?"},
       // C1 as characters, one '?' for the two bytes.
       {"U+0080", "\xc2\x80", "?"},
-      {"CSI U+009B", "x\xc2\x9b" "31m", "x?31m"},
+      {"CSI U+009B", "x\xc2\x9b[31m", "x?[31m"},
       {"U+009F", "\xc2\x9f", "?"},
       // C1 as raw bytes of a name that is not UTF-8.
-      {"bare CSI byte", "x\x9b" "31m", "x?31m"},
+      {"bare CSI byte", "x\x9b[31m", "x?[31m"},
       {"bare 0x80", "\x80", "?"},
       {"0x9B after a cut sequence", "\xe2\x9b", "\xe2?"},
       {"0x9B as the last byte of U+201B", "\xe2\x80\x9b", "\xe2\x80\x9b"},
       {"overlong escape", "\xc0\x9b", "\xc0?"},
       // Bidi controls.
-      {"U+202E right-to-left override", "txt\xe2\x80\xae" "exe", "txt?exe"},
+      {"U+202E right-to-left override", "txt\xe2\x80\xae.exe", "txt?.exe"},
       {"U+202A", "\xe2\x80\xaa", "?"},
       {"U+2066 isolate", "\xe2\x81\xa6", "?"},
       {"U+2069 pop isolate", "\xe2\x81\xa9", "?"},
