@@ -24,6 +24,10 @@ class EventSource {
   virtual ~EventSource() = default;
   // Waits for the next event.
   virtual Event Next() = 0;
+  // Without waiting or taking any event: whether the end of the session has
+  // been asked for (a termination signal) and a Close is on its way. Long
+  // work that keeps the loop from running asks between its steps.
+  virtual bool EndAsked() { return false; }
 };
 
 class Renderer {

@@ -50,6 +50,10 @@ class Ui {
   bool WaitCursor() const { return waitCursor_; }
   // Draws at once (a handler showing progress during long work).
   void Repaint();
+  // Whether the session is ending, or its end was asked for while a handler
+  // keeps the loop busy: long work asks between its steps and gives up, so
+  // that a termination signal is obeyed at once rather than when it is done.
+  bool EndAsked() { return closing_ || events_.EndAsked(); }
 
   // The dialogs running, bottom first.
   const std::vector<Dialog*>& Stack() const { return stack_; }
