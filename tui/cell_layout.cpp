@@ -1,39 +1,29 @@
 #include "tui/cell_layout.h"
 
-#include <algorithm>
 #include <cwchar>
 
+#include "text/cells.h"
+#include "text/unicode.h"
+
 namespace korvane::tui {
-namespace {
 
-constexpr std::size_t kMaxMarks = 4;
-
-}  // namespace
-
-std::vector<PlacedCell> PlaceText(int x, int rowWidth, std::wstring_view text) {
+std::vector<PlacedCell> PlaceText(int x, int rowWidth, std::u16string_view text) {
   std::vector<PlacedCell> cells;
-  bool lastShown = false;  // whether the character before is on the row, for its marks
-  for (wchar_t ch : text) {
-    if (x >= rowWidth) break;
-    int width = ::wcwidth(ch);
-    if (width == 0) {
-      if (lastShown && cells.back().chars.size() <= kMaxMarks) cells.back().chars += ch;
+  for (const text::PlacedCell& placed : text::PlaceCells(x, rowWidth, text)) {
+    const std::wstring wide = text::Utf16ToWide(placed.chars);
+    std::wstring chars(1, wide[0]);
+    // Marks the locale does not join to their character are left out.
+    for (std::size_t i = 1; i < wide.size(); ++i)
+      if (::wcwidth(wide[i]) == 0) chars += wide[i];
+    const int counted = ::wcwidth(chars[0]);
+    if (counted == placed.width) {
+      cells.push_back({placed.x, placed.width, std::move(chars)});
       continue;
     }
-    std::wstring chars(1, ch);
-    if (width < 0) {
-      // A control character or one the locale cannot show.
-      chars = L"?";
-      width = 1;
-    }
-    lastShown = x >= 0 && x + width <= rowWidth;
-    if (lastShown) {
-      cells.push_back({x, width, std::move(chars)});
-    } else {
-      // A wide character across an edge: its cell on the row is left blank.
-      for (int cell = std::max(x, 0); cell < std::min(x + width, rowWidth); ++cell) cells.push_back({cell, 1, L" "});
-    }
-    x += width;
+    // One cell holds a narrow character or the '?'; the second cell of a
+    // wide one then stays blank.
+    cells.push_back({placed.x, 1, counted == 1 ? std::wstring(1, chars[0]) : L"?"});
+    if (placed.width == 2) cells.push_back({placed.x + 1, 1, L" "});
   }
   return cells;
 }

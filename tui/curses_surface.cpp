@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "text/unicode.h"
 #include "tui/cell_layout.h"
 
 namespace korvane::tui {
@@ -17,11 +16,27 @@ cchar_t MakeCell(const wchar_t* chars, attr_t attributes, short pair) {
 }  // namespace
 
 CursesSurface::CursesSurface(WINDOW* window, const Palette& palette, bool unicode)
-    : window_(window), palette_(palette), unicode_(unicode) {}
+    : window_(window), palette_(palette), unicode_(unicode), showsDim_((::termattrs() & A_DIM) != 0) {}
 
 void CursesSurface::SetSize(int width, int height) {
   width_ = width;
   height_ = height;
+  halves_.Reset(width, height);
+}
+
+void CursesSurface::BlankOrphans(int y, int from, int to) {
+  for (int x : halves_.Cover(y, from, to)) {
+    cchar_t old{};
+    wchar_t chars[CCHARW_MAX + 1] = {};
+    attr_t attributes = A_NORMAL;
+    short pair = 0;
+    if (::mvwin_wch(window_, y, x, &old) != OK || ::getcchar(&old, chars, &attributes, &pair, nullptr) == ERR) {
+      attributes = A_NORMAL;
+      pair = 0;
+    }
+    const cchar_t blank = MakeCell(L" ", attributes, pair);
+    ::mvwadd_wch(window_, y, x, &blank);
+  }
 }
 
 short CursesSurface::Pair(short foreground, short background) {
@@ -43,11 +58,13 @@ CursesSurface::Attributes CursesSurface::Resolve(const ui::Style& style) {
 void CursesSurface::Put(int x, int y, std::u16string_view text, const ui::Style& style) {
   if (y < 0 || y >= height_) return;
   const Attributes look = Resolve(style);
-  for (const PlacedCell& placed : PlaceText(x, width_, text::Utf16ToWide(text))) {
+  for (const PlacedCell& placed : PlaceText(x, width_, text)) {
+    BlankOrphans(y, placed.x, placed.x + placed.width);
     const cchar_t cell = MakeCell(placed.chars.c_str(), look.attributes, look.pair);
     // At the bottom right curses reports that it cannot move on, but the
     // character is written.
     ::mvwadd_wch(window_, y, placed.x, &cell);
+    if (placed.width == 2) halves_.MarkWide(placed.x, y);
   }
 }
 
@@ -57,8 +74,10 @@ void CursesSurface::Fill(const ui::Rect& area, const ui::Style& style) {
   if (left >= right) return;
   const Attributes look = Resolve(style);
   const cchar_t blank = MakeCell(L" ", look.attributes, look.pair);
-  for (int y = std::max(area.y, 0); y < std::min(area.y + area.height, height_); ++y)
+  for (int y = std::max(area.y, 0); y < std::min(area.y + area.height, height_); ++y) {
+    BlankOrphans(y, left, right);
     ::mvwhline_set(window_, y, left, &blank, right - left);
+  }
 }
 
 }  // namespace korvane::tui

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "text/cells.h"
+
 namespace korvane::ui {
 namespace {
 
@@ -31,7 +33,9 @@ void DrawBox(Surface& surface, const Rect& box, std::u16string_view caption, con
   if (!caption.empty() && inner >= 3) {
     Style bold = style;
     bold.bold = true;
-    surface.Put(box.x + 1, box.y, u" " + std::u16string(caption.substr(0, inner - 2)) + u" ", bold);
+    // Cut in cells, between characters: the corner stays.
+    const std::u16string_view shown = text::CutToCells(caption, box.width - 4);
+    surface.Put(box.x + 1, box.y, u" " + std::u16string(shown) + u" ", bold);
   }
 }
 
@@ -47,7 +51,7 @@ void DrawSoftKeyRow(Surface& surface, const SoftKeyBar& bar) {
   const int y = surface.Height() - 1;
   surface.Fill({0, y, surface.Width(), 1}, kBar);
   surface.Put(1, y, bar.left.caption, kBar);
-  const int right = surface.Width() - 1 - static_cast<int>(bar.right.caption.size());
+  const int right = surface.Width() - 1 - text::CellsOf(bar.right.caption);
   surface.Put(std::max(right, 1), y, bar.right.caption, kBar);
 }
 

@@ -3,9 +3,22 @@
 #include <algorithm>
 #include <string>
 
+#include "text/cells.h"
 #include "ui/frame.h"
 
 namespace korvane::ui {
+namespace {
+
+// An entry's line: its text, in brackets when greyed on a terminal that
+// cannot show dim text (greying would not show otherwise), and the mark of
+// a sub-menu.
+std::u16string EntryLine(const MenuItem& item, const Surface& surface) {
+  std::u16string line = item.greyed && !surface.ShowsDim() ? u"[" + item.text + u"]" : item.text;
+  if (item.IsPopup()) line += surface.Unicode() ? u" ›" : u" >";
+  return line;
+}
+
+}  // namespace
 
 PopupMenu::PopupMenu(MenuItem& popup, bool fromRight, std::function<void(MenuItem&)> onOpen)
     : fromRight_(fromRight), onOpen_(std::move(onOpen)) {
@@ -63,8 +76,10 @@ void PopupMenu::Draw(Surface& surface) const {
   const int bottom = surface.Height() - 1;  // the soft-key row stays visible
   for (std::size_t depth = 0; depth < levels_.size(); ++depth) {
     const MenuItem& menu = *levels_[depth].menu;
+    // Room for each entry and a sub-menu's mark inside the frame.
     int width = 8;
-    for (const auto& item : menu.items) width = std::max(width, static_cast<int>(item.text.size()) + 4);
+    for (const auto& item : menu.items)
+      if (!item.separator) width = std::max(width, text::CellsOf(EntryLine(item, surface)) + (item.IsPopup() ? 2 : 4));
     width = std::min(width, surface.Width());
     const int height = std::min(static_cast<int>(menu.items.size()) + 2, bottom - 1);
     const int shift = static_cast<int>(depth) * 2;
@@ -88,9 +103,7 @@ void PopupMenu::Draw(Surface& surface) const {
       style.reverse = index == cursor;
       style.dim = item.greyed;
       surface.Fill({box.x + 1, y, width - 2, 1}, style);
-      std::u16string line = item.text;
-      if (item.IsPopup()) line += surface.Unicode() ? u" ›" : u" >";
-      surface.Put(box.x + 1, y, std::u16string_view(line).substr(0, static_cast<std::size_t>(width - 2)), style);
+      surface.Put(box.x + 1, y, text::CutToCells(EntryLine(item, surface), width - 2), style);
     }
   }
 }

@@ -21,8 +21,14 @@ class Surface {
   virtual int Height() const = 0;
   // False when only ASCII can be shown: glyphs then take their fallbacks.
   virtual bool Unicode() const = 0;
-  // Puts `text` at (x, y), one code point per cell (wide characters take
-  // two), cut at the right edge; nothing outside the surface is touched.
+  // False when the terminal cannot draw dim text, so that greyed entries
+  // need another mark.
+  virtual bool ShowsDim() const { return true; }
+  // Puts `text` at (x, y) in cells as text::PlaceCells lays them out (wide
+  // characters take two, combining marks none, controls and invisible
+  // characters show as '?'), cut at the right edge; nothing outside the
+  // surface is touched. Overwriting one half of a wide character blanks the
+  // other.
   virtual void Put(int x, int y, std::u16string_view text, const Style& style) = 0;
   // Fills a rectangle with blanks of `style`.
   virtual void Fill(const Rect& area, const Style& style) = 0;

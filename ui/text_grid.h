@@ -1,6 +1,7 @@
 // A Surface kept in memory, for tests: the characters as lines of text and,
 // beside them, one style letter per cell, so a screen can be compared with
-// an expected one.
+// an expected one. Cells are laid out as on the terminal (text::PlaceCells):
+// a wide character takes two, and overwriting one half blanks the other.
 #pragma once
 
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "ui/events.h"
 #include "ui/surface.h"
+#include "ui/wide_halves.h"
 
 namespace korvane::ui {
 
@@ -18,15 +20,19 @@ class TextGrid : public Surface {
   int Width() const override { return width_; }
   int Height() const override { return height_; }
   bool Unicode() const override { return unicode_; }
+  bool ShowsDim() const override { return showsDim_; }
   void Put(int x, int y, std::u16string_view text, const Style& style) override;
   void Fill(const Rect& area, const Style& style) override;
 
   void Clear();
   void Resize(int width, int height);
+  // As a terminal without dim text (vt100, xterm-mono).
+  void SetShowsDim(bool shows) { showsDim_ = shows; }
 
-  // The screen as UTF-8 lines, trailing blanks removed, joined by "\n".
+  // The screen as UTF-8 lines, trailing blanks removed, joined by "\n"; a
+  // wide character appears once for its two cells.
   std::string ToString() const;
-  // One letter per cell: '.' plain, 'b' bold, 'r' reverse, 'd' dim, 'R'
+  // One letter per cell (two for a wide character): '.' plain, 'b' bold, 'r' reverse, 'd' dim, 'R'
   // red text, 'B' bold and reverse; the same shape as ToString().
   std::string StyleString() const;
   // The text of row `y`, trailing blanks removed.
@@ -35,12 +41,16 @@ class TextGrid : public Surface {
 
  private:
   struct Cell {
-    char32_t ch = U' ';
+    std::u16string chars = u" ";  // a character and its combining marks; empty for a right half
     Style style;
   };
+  Cell& At(int x, int y) { return cells_[static_cast<std::size_t>(y * width_ + x)]; }
+
   int width_, height_;
   bool unicode_;
+  bool showsDim_ = true;
   std::vector<Cell> cells_;
+  WideHalves halves_;
 };
 
 // A Renderer over a TextGrid, counting beeps.

@@ -25,7 +25,7 @@ class PlaceTextTest : public testing::Test {
 
 // The row as the cells show it (characters without their marks): '_' for
 // the right half of a wide character, '.' for a cell left untouched.
-std::wstring Show(int x, int rowWidth, std::wstring_view text) {
+std::wstring Show(int x, int rowWidth, std::u16string_view text) {
   std::wstring row(static_cast<std::size_t>(rowWidth), L'.');
   int last = -1;
   for (const PlacedCell& cell : PlaceText(x, rowWidth, text)) {
@@ -42,12 +42,12 @@ std::wstring Show(int x, int rowWidth, std::wstring_view text) {
 TEST_F(PlaceTextTest, TextIsCutAtBothEdges) {
   struct Case {
     int x;
-    std::wstring text;
+    std::u16string text;
     std::wstring row;
   };
   const std::vector<Case> cases = {
-      {0, L"abc", L"abc..."}, {2, L"abcdef", L"..abcd"}, {-2, L"abcdef", L"cdef.."},
-      {6, L"abc", L"......"}, {-9, L"abc", L"......"},   {0, L"", L"......"},
+      {0, u"abc", L"abc..."}, {2, u"abcdef", L"..abcd"}, {-2, u"abcdef", L"cdef.."},
+      {6, u"abc", L"......"}, {-9, u"abc", L"......"},   {0, u"", L"......"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Show(c.x, 6, c.text), c.row) << c.x;
@@ -57,17 +57,17 @@ TEST_F(PlaceTextTest, TextIsCutAtBothEdges) {
 TEST_F(PlaceTextTest, WideCharactersTakeTwoCellsAndNeverOverflow) {
   struct Case {
     int x;
-    std::wstring text;
+    std::u16string text;
     std::wstring row;
   };
   const std::vector<Case> cases = {
-      {0, L"漢字", L"漢_字_.."},
-      {1, L"a漢字", L".a漢_字_"},
+      {0, u"漢字", L"漢_字_.."},
+      {1, u"a漢字", L".a漢_字_"},
       // the last cell cannot hold a whole wide character: it is left blank
-      {3, L"漢字", L"...漢_ "},
-      {5, L"漢", L"..... "},
+      {3, u"漢字", L"...漢_ "},
+      {5, u"漢", L"..... "},
       // cut on the left, the right half's cell is blank
-      {-1, L"漢ab", L" ab..."},
+      {-1, u"漢ab", L" ab..."},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Show(c.x, 6, c.text), c.row) << c.x;
@@ -76,31 +76,37 @@ TEST_F(PlaceTextTest, WideCharactersTakeTwoCellsAndNeverOverflow) {
 
 TEST_F(PlaceTextTest, CombiningMarksJoinTheCharacterBefore) {
   // "é" written as e + U+0301 takes one cell.
-  const std::vector<PlacedCell> cells = PlaceText(0, 6, L"e\u0301t\u0301\u0302");
+  const std::vector<PlacedCell> cells = PlaceText(0, 6, u"e\u0301t\u0301\u0302");
   ASSERT_EQ(cells.size(), 2u);
   EXPECT_EQ(cells[0].chars, L"e\u0301");
   EXPECT_EQ(cells[1].x, 1);
   EXPECT_EQ(cells[1].chars, L"t\u0301\u0302");
   // A curses cell holds five characters: more marks are dropped.
-  const std::vector<PlacedCell> many = PlaceText(0, 6, L"a\u0301\u0301\u0301\u0301\u0301\u0301b");
+  const std::vector<PlacedCell> many = PlaceText(0, 6, u"a\u0301\u0301\u0301\u0301\u0301\u0301b");
   ASSERT_EQ(many.size(), 2u);
   EXPECT_EQ(many[0].chars.size(), 5u);
   // Marks with nothing before them on the row are dropped.
-  EXPECT_EQ(Show(-1, 6, L"a\u0301b"), L"b.....");
-  EXPECT_EQ(Show(0, 6, L"\u0301b"), L"b.....");
+  EXPECT_EQ(Show(-1, 6, u"a\u0301b"), L"b.....");
+  EXPECT_EQ(Show(0, 6, u"\u0301b"), L"b.....");
 }
 
 TEST_F(PlaceTextTest, ControlsAndUnshowableCharactersBecomeQuestionMarks) {
   // A line feed or tab would move the curses cursor and clear the row.
-  EXPECT_EQ(Show(0, 6, L"a\nb\tc"), L"a?b?c.");
-  EXPECT_EQ(Show(0, 6, L"\x1b[2J"), L"?[2J..");
+  EXPECT_EQ(Show(0, 6, u"a\nb\tc"), L"a?b?c.");
+  EXPECT_EQ(Show(0, 6, u"\x1b[2J"), L"?[2J..");
+  // Bidi controls and zero-width characters would rearrange or hide
+  // letters, so that one name passes for another.
+  EXPECT_EQ(Show(0, 6, u"a\u202Eb\u200Bc\u2066"), L"a?b?c?");
+  EXPECT_EQ(Show(0, 6, u"\u200E\u200F\u061C\uFEFF\u2060\u200D"), L"??????");
 }
 
 TEST(PlaceTextAscii, WithoutUtf8EveryNonAsciiCharacterIsAQuestionMark) {
   const char* previous = std::setlocale(LC_CTYPE, nullptr);
   const std::string saved = previous ? previous : "C";
   std::setlocale(LC_CTYPE, "C");
-  EXPECT_EQ(Show(0, 6, L"é漢a"), L"??a...");
+  // A wide character keeps its two cells, so the row is laid out as it was
+  // measured: '?' and a blank.
+  EXPECT_EQ(Show(0, 6, u"é漢a"), L"?? a..");
   std::setlocale(LC_CTYPE, saved.c_str());
 }
 
