@@ -193,6 +193,12 @@ constexpr StringEntry Strings[] = {
     {60045, u"VLC refuse de tourner sous root : lancez Korvane sous votre propre compte pour écouter."},
     {60046, u"Ordre aléatoire : activé"},
     {60047, u"Ordre aléatoire : désactivé"},
+    {60048,
+     u"Le fichier de réglages %s n'a pas pu servir : Korvane tourne avec ses réglages par défaut et laisse ce fichier "
+     u"tel quel."},
+    {60049,
+     u"Ce nom ne peut pas devenir un nom d'album : il contient un saut de ligne, un caractère de contrôle ou un octet "
+     u"qui n'est pas de l'UTF-8. Renommez d'abord le dossier."},
     // The same, English.
     {60503, u"Error"},
     {60504, u"Enter the album name"},
@@ -249,6 +255,11 @@ constexpr StringEntry Strings[] = {
     {60545, u"VLC will not run as root: start Korvane as your own user to play."},
     {60546, u"Random order: on"},
     {60547, u"Random order: off"},
+    {60548,
+     u"The settings file %s could not be used: Korvane runs on its default settings and leaves the file as it is."},
+    {60549,
+     u"This name cannot become an album name: it holds a line break, a control character or a byte that is not "
+     u"UTF-8. Rename the folder first."},
 };
 
 constexpr bool ByNumber(const StringEntry& a, const StringEntry& b) { return a.number < b.number; }
