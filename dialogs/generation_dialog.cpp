@@ -23,8 +23,6 @@ constexpr std::uint32_t kGenerate = 40054, kQuit = 102, kClose = 50002;
 constexpr std::int32_t kRootEntry = 1;
 constexpr std::size_t kTitleRoom = 99;
 
-constexpr std::uint32_t kUnusableTitle = 60021;  // a title that cannot name a folder
-
 std::u16string Number(unsigned n) {
   std::u16string digits;
   for (char c : std::to_string(n)) digits.push_back(static_cast<char16_t>(c));
@@ -59,6 +57,9 @@ class GenerationDialog::Progress : public playlists::ProgressSink {
     dialog_.SetStatus(inProgress_ + u" " + Number(++count_) + u" : " + std::u16string(fileName));
     dialog_.GetUi().Repaint();
   }
+
+  // A termination signal is obeyed at once, not when the last file is done.
+  bool StopAsked() override { return dialog_.GetUi().EndAsked(); }
 
  private:
   GenerationDialog& dialog_;
@@ -138,12 +139,14 @@ void GenerationDialog::Generate() {
   }
   const playlists::MusicSource source{std::u16string(sources.ItemText(entry)), sources.ItemData(entry) == kRootEntry};
   const auto plan = playlists::PlanGeneration(app_.storageRoot.View(), source, title);
-  // For the root entry the title names the folder the loose files go into
-  // and the playlist: refuse one that cannot name a folder or that a card
-  // cannot hold, before anything is asked or moved. A folder's own name is
-  // one its card holds, but its playlist must not be one of Korvane's.
-  if (source.isRoot && !playlists::IsUsableFolderName(title)) {
-    Message(app_.texts.Text(kUnusableTitle), 60003, ui::MessageIcon::Warning);
+  // The folder name becomes the playlist's name and its ZLDPath value: for
+  // the root entry it is the title typed, the folder the loose files go
+  // into; for a folder its own name, which the card holds but a playlist
+  // may not (a line break, a byte that is not UTF-8). Either is refused with
+  // its reason before anything is asked or moved; a folder's playlist must
+  // not be one of Korvane's own either.
+  if (const std::uint32_t why = playlists::UnusableFolderNameText(plan.folderName)) {
+    Message(app_.texts.Text(why), 60003, ui::MessageIcon::Warning);
     return;
   }
   const playlists::AlbumNameFault fault =
@@ -189,6 +192,9 @@ void GenerationDialog::Generate() {
   }
   const bool listWasShown = Item(kAdded)->Visible();
   const int result = Run(std::u16string(Item(kTitle)->Text()), plan, fastMode);
+  // The program is ending: nothing was written, and the files gathered so
+  // far stay in their new folder rather than keep the end waiting.
+  if (result == playlists::kGenerationStopped) return;
   if (gathering && result <= 0) {
     playlists::UndoGathering(*gathering, result < 0 ? playlists::GatheringFault::AlbumNotWritten
                                                     : playlists::GatheringFault::NoTitleAccepted);

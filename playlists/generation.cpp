@@ -67,6 +67,9 @@ bool EntryPathFits(std::u16string_view path) {
   return catalogue::playlist::HrefFitsLine(path) && PlaylistKeepsWhole(path);
 }
 
+// Why a name cannot name an album's folder (French numbers).
+constexpr std::uint32_t kNotOneName = 60021, kNotKeptWhole = 60049, kTooLong = 60033;
+
 // Texts of a generation from the root that stopped (French numbers).
 constexpr std::uint32_t kFolderNotMade = 60040, kFolderExists = 60041, kFileNotMoved = 60042, kAlbumNotWritten = 60043,
                         kFilesLeftInFolder = 60044;
@@ -127,14 +130,16 @@ std::u16string NextFreeAlbumFolderName(std::u16string_view storageRoot) {
   }
 }
 
-bool IsUsableFolderName(std::u16string_view name) {
-  if (name.empty() || name.front() == u'.' || name.find(u'/') != std::u16string_view::npos) return false;
+bool IsUsableFolderName(std::u16string_view name) { return UnusableFolderNameText(name) == 0; }
+
+std::uint32_t UnusableFolderNameText(std::u16string_view name) {
+  if (name.empty() || name.front() == u'.' || name.find(u'/') != std::u16string_view::npos) return kNotOneName;
   // The name also goes into the playlist as its ZLDPath value, which must
   // name this folder and no other when the album is deleted.
-  if (!PlaylistKeepsWhole(name)) return false;
+  if (!PlaylistKeepsWhole(name)) return kNotKeptWhole;
   // Cards count a name in UTF-16 units, as the name is here.
   constexpr std::size_t kPlaylistExtension = 4;  // ".asx"
-  return name.size() + kPlaylistExtension <= NAME_MAX;
+  return name.size() + kPlaylistExtension <= NAME_MAX ? 0 : kTooLong;
 }
 
 Gathering GatherRootMusic(std::u16string_view storageRoot, std::u16string_view folderPath) {
@@ -225,9 +230,14 @@ int GenerateAlbumPlaylist(audio::Mp3Reader& mp3, audio::AsfReader& wma, std::u16
   writer.WriteHeaderWithFolder(title, false, folderName);
 
   int accepted = 0;
+  bool stopped = false;
   const std::string folder = FileName(folderPath);
   const auto pass = [&](std::string_view pattern, auto inspect) {
     for (const auto& entry : platform::ListDirectory(folder, pattern)) {
+      if (stopped || (sink && sink->StopAsked())) {
+        stopped = true;
+        return;
+      }
       if (!entry.isRegularFile) continue;
       const std::u16string path = Join(folderPath, entry.wideName);
       if (!EntryPathFits(path)) continue;
@@ -247,11 +257,12 @@ int GenerateAlbumPlaylist(audio::Mp3Reader& mp3, audio::AsfReader& wma, std::u16
     return Inspected{wma.Title.View(), wma.Author.View(), wma.DurationSeconds};
   });
 
-  // An album without titles is not written at all: dropping the write keeps
-  // an existing playlist of that name, which deleting the file would destroy.
-  if (accepted == 0) {
+  // An album without titles, or one given up, is not written at all:
+  // dropping the write keeps an existing playlist of that name, which
+  // deleting the file would destroy.
+  if (stopped || accepted == 0) {
     writer.AbandonPlaylist();
-    return 0;
+    return stopped ? kGenerationStopped : 0;
   }
   writer.WriteFooter();
   return writer.ClosePlaylist() ? accepted : -1;

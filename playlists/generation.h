@@ -46,6 +46,12 @@ std::u16string NextFreeAlbumFolderName(std::u16string_view storageRoot);
 // whole, and short enough that "<name>.asx" is a valid file name.
 bool IsUsableFolderName(std::u16string_view name);
 
+// Why IsUsableFolderName(name) is false, as a text (French number): it
+// holds what a playlist cannot give back whole (a control character such as
+// a line break, a byte that is not UTF-8), it is too long, or it is empty,
+// holds "/" or starts with "."; 0 when the name is usable.
+std::uint32_t UnusableFolderNameText(std::u16string_view name);
+
 // Why gathering the root's loose music stopped, or was undone.
 enum class GatheringFault {
   None,
@@ -89,11 +95,13 @@ bool UndoGathering(Gathering& gathering, GatheringFault why);
 std::uint32_t GatheringStopText(const Gathering& gathering);
 
 // Told the name (no folder) of each file that generation accepts, right
-// after its entry is written.
+// after its entry is written, and asked before each file whether to give
+// the generation up (a precise one can take minutes).
 class ProgressSink {
  public:
   virtual ~ProgressSink() = default;
   virtual void Accepted(std::u16string_view fileName) = 0;
+  virtual bool StopAsked() { return false; }
 };
 
 // Where a generation from one source goes. The folder name F is the title
@@ -118,8 +126,9 @@ GenerationPlan PlanGeneration(std::u16string_view storageRoot, const MusicSource
 //
 // Returns the number of entries written; 0 when no file was accepted; -1
 // when the playlist cannot be created or completed, or when `folderName` is
-// not usable. On 0 and -1 an existing playlist of that path stays exactly
-// as it was.
+// not usable; kGenerationStopped when the sink asked to stop. On all but
+// the first an existing playlist of that path stays exactly as it was.
+inline constexpr int kGenerationStopped = -2;
 int GenerateAlbumPlaylist(audio::Mp3Reader& mp3, audio::AsfReader& wma, std::u16string_view title,
                           std::u16string_view playlistPath, std::u16string_view folderPath, ProgressSink* sink,
                           bool fastMode, std::u16string_view folderName);

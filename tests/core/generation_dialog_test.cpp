@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,17 @@ class RecordingRenderer : public ui::TextGridRenderer {
     TextGridRenderer::EndFrame();
   }
   std::vector<std::string> screens;
+};
+
+// A script whose end is asked for, as a termination signal asks it, once
+// long work has asked `endAfter` times whether it was.
+class EndAskingEvents : public ui::ScriptedEvents {
+ public:
+  bool EndAsked() override { return endAfter && asked_++ >= *endAfter; }
+  std::optional<int> endAfter;
+
+ private:
+  int asked_ = 0;
 };
 
 // A card in a folder of the test's own.
@@ -116,7 +128,7 @@ class GenerationDialogOn : public CardTest {
   const fs::path card = this->Card();
   std::unique_ptr<shell::App> app;
   std::unique_ptr<GenerationDialog> dialog;
-  ui::ScriptedEvents events;
+  EndAskingEvents events;
   RecordingRenderer renderer;
   ui::Ui ui{events, renderer};
 };
@@ -128,7 +140,7 @@ using GenerationDialogOnExfat = GenerationDialogOn<testing::ExfatCardTest>;
 
 struct FirstScreen {
   std::int32_t offset;
-  std::vector<std::string> rows;  // rows 0 to 11, then the soft keys
+  std::vector<std::string> rows;  // rows 0 to 12, then the soft keys
 };
 
 TEST_F(GenerationDialogTest, FirstScreenShowsEveryLabelWholeInBothLanguages) {
@@ -138,19 +150,19 @@ TEST_F(GenerationDialogTest, FirstScreenShowsEveryLabelWholeInBothLanguages) {
        {" Génération de l'album", "Répertoire contenant les titres :", "‹ Jazz                                 ›",
         "Titre de l'album à générer :", "", "Jazz", "[x] Calcul rapide de la durée", "",
         "┌ Résultat ────────────────────────────┐", "│                                      │",
-        "│                                      │", "└──────────────────────────────────────┘",
-        " Générer                         Fermer"}},
+        "│                                      │", "│                                      │",
+        "└──────────────────────────────────────┘", " Générer                         Fermer"}},
       {shell::EnglishOffset,
        {" Album Generation", "Folder with music titles", "‹ Jazz                                 ›",
         "Album title to generate :", "", "Jazz", "[x] Quick calculation of duration", "",
         "┌ Result ──────────────────────────────┐", "│                                      │",
-        "│                                      │", "└──────────────────────────────────────┘",
-        " Generate                         Close"}},
+        "│                                      │", "│                                      │",
+        "└──────────────────────────────────────┘", " Generate                         Close"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.offset);
     events.Then([&] {
-      for (int y = 0; y < 12; ++y) EXPECT_EQ(Row(y), c.rows[static_cast<std::size_t>(y)]) << Screen();
+      for (int y = 0; y < 13; ++y) EXPECT_EQ(Row(y), c.rows[static_cast<std::size_t>(y)]) << Screen();
       EXPECT_EQ(Row(19), c.rows.back());
       EXPECT_EQ(app->activeDialog, dialog.get());
       EXPECT_EQ(dialog->Focus(), dialog->Item(40202));
@@ -173,7 +185,7 @@ TEST_F(GenerationDialogTest, FolderEntryNamesThePlaylistAfterTheFolderAndTheAlbu
     EXPECT_NE(playlist.find("<Param Name = \"Name\" Value = \"Blue\" />"), std::string::npos) << playlist;
     EXPECT_NE(playlist.find("<Param Name = \"ZLDPath\" Value = \"Jazz\" />"), std::string::npos) << playlist;
     EXPECT_EQ(Row(10), "│          2 title(s) added :          │");
-    EXPECT_TRUE(Row(11).starts_with("└‹ a.mp3 ")) << Screen();
+    EXPECT_TRUE(Row(11).starts_with("│‹ a.mp3 ")) << Screen();  // inside the result's frame
     EXPECT_EQ(dialog->Focus(), dialog->Item(40204));
     EXPECT_TRUE(dialog->Item(40205)->Visible());
     EXPECT_FALSE(ui.WaitCursor());
@@ -413,6 +425,25 @@ TEST_F(GenerationDialogTest, PlaylistThatCannotBeWrittenShowsTheCardErrorThenNoF
   Run();
 }
 
+// A folder the card holds whose name no playlist can give back whole: the
+// generation is refused with that reason, not as a card that is missing.
+TEST_F(GenerationDialogTest, FolderWhoseNameCannotBeAnAlbumNameSaysWhy) {
+  for (const std::string folder : {"Live\nTapes", "Caf\xe9"}) {
+    SCOPED_TRACE(folder);
+    Put(folder + "/a.mp3");
+    for (const auto& [offset, message] : {std::pair{shell::EnglishOffset, "(!) This name cannot become"},
+                                          std::pair{shell::FrenchOffset, "(!) Ce nom ne peut pas devenir"}}) {
+      GenerateAndExpect(message);
+      events.Then([&] { EXPECT_EQ(dialog->Item(1016)->Text(), u""); }).Press(SoftRight);
+      Run(offset);
+    }
+    EXPECT_FALSE(SawScreenWith("SD Card not found"));
+    EXPECT_FALSE(SawScreenWith("SD Card introuvable"));
+    EXPECT_EQ(Names(card), std::vector<std::string>{folder});
+    fs::remove_all(card / folder);
+  }
+}
+
 TEST_F(GenerationDialogTest, FolderWithoutAcceptedFilesSaysNoFileFound) {
   Put("Jazz/a.mp3", "not audio");
   events.Press(SoftLeft).Then([&] { EXPECT_EQ(Row(10), "│           No file found !            │"); });
@@ -426,6 +457,37 @@ TEST_F(GenerationDialogTest, NoSourceToGenerateFromBeeps) {
   events.Press(SoftRight);
   Run();
   EXPECT_EQ(TitleBox(), u"");
+}
+
+// --- The end of the program asked for during a generation -----------------------
+
+// The end comes at the next file: the old playlist stays whole, nothing more
+// is asked or told, and the dialog closes with the session.
+TEST_F(GenerationDialogTest, EndAskedDuringAGenerationKeepsTheOldPlaylist) {
+  Put("Jazz/a.mp3");
+  Put("Jazz/b.mp3");
+  Put("Jazz.asx", "old playlist");
+  events.endAfter = 1;
+  events.Press(SoftLeft).Press(SoftLeft);  // generate, then Yes to the overwrite question
+  events.Then([&] { EXPECT_EQ(Added().Count(), 1); }).Close();
+  EXPECT_EQ(Run(), ui::IdCancel);
+  EXPECT_EQ(ReadFile(card / "Jazz.asx"), "old playlist");
+  EXPECT_EQ(Names(card), (std::vector<std::string>{"Jazz", "Jazz.asx"}));
+  EXPECT_FALSE(SawScreenWith("No file found"));
+  EXPECT_FALSE(SawScreenWith("(X)"));
+}
+
+// From the root, the files gathered stay in their new folder: putting them
+// back would keep the end waiting.
+TEST_F(GenerationDialogTest, EndAskedDuringAGenerationFromTheRootLeavesTheFilesGathered) {
+  Put("a.mp3");
+  Put("b.mp3");
+  events.endAfter = 1;
+  events.Press(SoftLeft).Close();
+  EXPECT_EQ(Run(), ui::IdCancel);
+  EXPECT_EQ(Names(card), std::vector<std::string>{"Korvane 01"});
+  EXPECT_EQ(Names(card / "Korvane 01"), (std::vector<std::string>{"a.mp3", "b.mp3"}));
+  EXPECT_FALSE(SawScreenWith("(X)"));
 }
 
 // --- Keys and closing -------------------------------------------------------------

@@ -222,6 +222,38 @@ TEST_F(Generation, NoAcceptedFileGivesZeroAndKeepsWhatWasThere) {
   EXPECT_FALSE(TempFileLeft());
 }
 
+// A generation asked to stop (the program is ending) gives up before the
+// next file: nothing is written and the album of that name stays whole.
+TEST_F(Generation, StopAskedBeforeAFileGivesUpAndKeepsTheOldPlaylist) {
+  class StopAfter : public Recorder {
+   public:
+    explicit StopAfter(std::size_t files) : files_(files) {}
+    bool StopAsked() override {
+      ++asked;
+      return names.size() >= files_;
+    }
+    int asked = 0;
+
+   private:
+    std::size_t files_;
+  };
+  Put("Mix/a.mp3", kMp3);
+  Put("Mix/b.mp3", kMp3);
+  Put("Mix/c.wma", Wma(u"Late"));
+  const std::string old = "the album generated before";
+  Put("Album.asx", old);
+  for (std::size_t files : {0u, 1u, 2u}) {
+    SCOPED_TRACE(files);
+    StopAfter stopping(files);
+    EXPECT_EQ(GenerateAlbumPlaylist(mp3, wma, u"Album", Path16(playlist), Path16(card / "Mix"), &stopping, false, u"Mix"),
+              kGenerationStopped);
+    EXPECT_EQ(stopping.names.size(), files);
+    EXPECT_EQ(stopping.asked, static_cast<int>(files) + 1);  // asked before each file, none after the stop
+    EXPECT_EQ(ReadFile(playlist), old);
+    EXPECT_FALSE(TempFileLeft());
+  }
+}
+
 // A full card: writes beyond `bytes` fail, as they do when no space is left.
 class FileSizeLimit {
  public:
@@ -282,23 +314,30 @@ TEST_F(GenerationFolders, TitlesThatCannotBeAFolderAtTheRootAreRefused) {
   Put("a.mp3", kMp3);
   Put("x/a.mp3", kMp3);
   const std::vector<std::string> before = RootNames();
+  // Each with the text that says why: not one name, a character the
+  // playlist cannot give back, or too long.
+  constexpr std::uint32_t kNotOneName = 60021, kNotKeptWhole = 60049, kTooLong = 60033;
   const struct {
     const char* name;
     std::u16string title;
+    std::uint32_t why;
   } refused[] = {
-      {"empty", u""},
-      {"dot", u"."},
-      {"dot dot", u".."},
-      {"hidden", u".mix"},
-      {"slash", u"x/y"},
-      {"upwards", u"../escaped"},
-      {"control", u"a\tb"},
-      {"unpaired surrogate", u"a\xD800"},
-      {"playlist name too long", std::u16string(252, u'n')},
+      {"empty", u"", kNotOneName},
+      {"dot", u".", kNotOneName},
+      {"dot dot", u"..", kNotOneName},
+      {"hidden", u".mix", kNotOneName},
+      {"slash", u"x/y", kNotOneName},
+      {"upwards", u"../escaped", kNotOneName},
+      {"control", u"a\tb", kNotKeptWhole},
+      {"line break", u"Live\nTapes", kNotKeptWhole},
+      {"unpaired surrogate", u"a\xD800", kNotKeptWhole},
+      {"byte that is not UTF-8", text::FileNameToUtf16("Caf\xe9"), kNotKeptWhole},
+      {"playlist name too long", std::u16string(252, u'n'), kTooLong},
   };
   for (const auto& c : refused) {
     SCOPED_TRACE(c.name);
     EXPECT_FALSE(IsUsableFolderName(c.title));
+    EXPECT_EQ(UnusableFolderNameText(c.title), c.why);
     const GenerationPlan plan = PlanGeneration(root, {u"SD CARD", true}, c.title);
     EXPECT_EQ(GatherRootMusic(root, plan.folderPath).fault, GatheringFault::FolderNotMade);
     EXPECT_EQ(
@@ -314,8 +353,10 @@ TEST_F(GenerationFolders, TitlesThatCannotBeAFolderAtTheRootAreRefused) {
 
   for (const std::u16string& title :
        std::vector<std::u16string>{u"Korvane 01", u"Best of: 2020?", u"Été \\ hiver", std::u16string(251, u'n'),
-                                   std::u16string(200, u'\u00e9')})  // a card counts UTF-16 units, not bytes
+                                   std::u16string(200, u'\u00e9')}) {  // a card counts UTF-16 units, not bytes
     EXPECT_TRUE(IsUsableFolderName(title)) << text::U8(title);
+    EXPECT_EQ(UnusableFolderNameText(title), 0u) << text::U8(title);
+  }
 }
 
 TEST_F(GenerationFolders, PlanNamesTheFolderAfterTheTitleOnlyForTheRoot) {
