@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ui/frame.h"
+#include "ui/word_wrap.h"
 
 namespace korvane::ui {
 namespace {
@@ -49,21 +50,14 @@ void MessageBoxDialog::OnUnhandledKey(const KeyEvent& key) {
 
 std::vector<std::u16string> MessageBoxDialog::Wrap(std::u16string_view text, int width) {
   std::vector<std::u16string> lines;
-  const auto w = static_cast<std::size_t>(std::max(width, 1));
   std::size_t start = 0;
   while (start <= text.size()) {
     const std::size_t newline = text.find(u'\n', start);
     std::u16string_view paragraph = text.substr(start, newline == std::u16string_view::npos ? text.npos : newline - start);
-    do {
-      std::size_t cut = paragraph.size();
-      if (cut > w) {
-        cut = paragraph.rfind(u' ', w);
-        if (cut == std::u16string_view::npos || cut == 0) cut = w;
-      }
-      lines.emplace_back(paragraph.substr(0, cut));
-      paragraph.remove_prefix(cut);
-      while (!paragraph.empty() && paragraph.front() == u' ') paragraph.remove_prefix(1);
-    } while (!paragraph.empty());
+    // Measured in cells, so that a line of wide characters stays inside the frame.
+    const std::vector<std::u16string_view> wrapped = WrapToCells(paragraph, std::max(width, 1));
+    if (wrapped.empty()) lines.emplace_back();
+    lines.insert(lines.end(), wrapped.begin(), wrapped.end());
     if (newline == std::u16string_view::npos) break;
     start = newline + 1;
   }

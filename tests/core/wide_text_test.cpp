@@ -151,6 +151,24 @@ TEST_F(WideTextUi, AMenuOverCjkNamesKeepsItsEdgesAndTheRowsInPlace) {
   EXPECT_EQ(ui.RunModal(dialog), 1);
 }
 
+TEST_F(WideTextUi, AMessageBoxKeepsCjkTextAndCaptionInsideItsFrame) {
+  events.Then([&] {
+    EXPECT_EQ(renderer.Grid().ToString(),
+              "\n\n\n"
+              " ┌ 坂本龍一の戦場のメリーク ┐\n"
+              " │ (?)                      │\n"
+              " │ アルバム「坂本龍一の戦場 │\n"
+              " │ のメリークリスマス」を削 │\n"
+              " │ 除しますか？             │\n"
+              " └──────────────────────────┘\n"
+              "\n\n"
+              " Yes                       No");
+  });
+  events.Press(vk::SoftRight);
+  ui.MessageBox(U16("アルバム「坂本龍一の戦場のメリークリスマス」を削除しますか？"),
+                U16("坂本龍一の戦場のメリークリスマス"), MessageIcon::Question, MessageButtons::YesNo);
+}
+
 TEST_F(WideTextUi, GreyedEntriesAreBracketedWhereTheTerminalHasNoDim) {
   Albums dialog(ui);
   events.Press(vk::SoftLeft).Then([&] {
