@@ -22,7 +22,19 @@ std::u16string ThreeDigits(double value, std::string_view unit) {
 std::u16string FormatFreeSpace(std::uint64_t bytes) {
   // The thresholds are powers of ten and the divisors powers of two, so
   // 1000000 bytes show as 0.954 M and 999999 as 977 K.
-  if (bytes >= 1000000) return ThreeDigits(static_cast<double>(bytes) / 1048576.0, " M");
+  if (bytes >= 1000000) {
+    // Past 999 of a unit the next one, 1024 times larger, so that "%.3g"
+    // never turns to its exponent form: 1024 M show as 1 G, and the largest
+    // count, 2^64 - 1 bytes, as 16 E.
+    double value = static_cast<double>(bytes) / 1048576.0;
+    std::string_view unit = " M";
+    for (const std::string_view larger : {" G", " T", " P", " E"}) {
+      if (value <= 999.0) break;
+      value /= 1024.0;
+      unit = larger;
+    }
+    return ThreeDigits(value, unit);
+  }
   if (bytes >= 1000) return ThreeDigits(static_cast<double>(bytes) / 1024.0, " K");
   return Widen(std::to_string(static_cast<std::uint32_t>(bytes)) + " o");
 }

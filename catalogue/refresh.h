@@ -17,8 +17,10 @@ namespace korvane::catalogue {
 // Free space of the storage root is low at or below this many bytes.
 inline constexpr std::uint64_t kLowSpaceBytes = 154000;
 
-// "%.3g M" from 1000000 bytes (divided by 2^20), "%.3g K" from 1000 (by
-// 1024), else "%lu o"; always with a decimal point, whatever the locale.
+// "%.3g M" from 1000000 bytes (divided by 2^20), and past 999 M "%.3g G",
+// then past 999 G "%.3g T" and so on (each 1024 times larger); "%.3g K"
+// from 1000 (by 1024), else "%lu o"; always with a decimal point, whatever
+// the locale.
 std::u16string FormatFreeSpace(std::uint64_t bytes);
 
 struct StatusLine {

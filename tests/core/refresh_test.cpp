@@ -26,7 +26,7 @@ TEST(FreeSpace, ThresholdsArePowersOfTenAndDivisorsPowersOfTwo) {
   } cases[] = {
       {0, u"0 o"},           {999, u"999 o"},          {1000, u"0.977 K"},     {512000, u"500 K"},
       {999999, u"977 K"},    {1000000, u"0.954 M"},    {1638400, u"1.56 M"},   {52428800, u"50 M"},
-      {1073741824, u"1.02e+03 M"},  // 1024 M: "%.3g" turns to the exponent form
+      {1073741824, u"1 G"},  // 1024 M: past 999 M the next unit, never the exponent form
   };
   for (const auto& c : cases) EXPECT_EQ(FormatFreeSpace(c.bytes), c.text) << c.bytes;
 }

@@ -46,7 +46,8 @@ for language in fr en; do
   start
   wait_for "Blue" || fail "$language: the album is shown on the roomy card"
   figure=$(styled_status | sed 's/\x1b\[[0-9;]*m//g' | awk '{print $(NF-1), $NF}')
-  case $figure in *" M") ;; *) fail "$language: a roomy card's free space is counted in M ($figure)" ;; esac
+  case $figure in *" M" | *" G" | *" T") ;; *) fail "$language: a roomy card's free space is counted in M, G or T ($figure)" ;; esac
+  case $figure in *e+*) fail "$language: a roomy card's free space reads without an exponent ($figure)" ;; esac
   figure_in_red "$figure" && fail "$language: a roomy card's free space is not red"
   keys 5
   wait_gone || fail "$language: key 5 quits"
