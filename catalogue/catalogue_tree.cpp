@@ -52,6 +52,8 @@ int CatalogueTree::BuildCatalogueTree() {
     text.assign(track.Title.View()).append(u" (").append(shown.View()).append(u")");
     track.TreeItem = tree_.InsertItem(catalogue_.Albums[track.AlbumIndex].TreeItem, text, TitleImage,
                                       MakeItemData(row, ItemKind::Title));
+    // On a narrow row the title gives way, never its duration.
+    tree_.KeepTailWhole(track.TreeItem, text.size() - track.Title.View().size());
     tree_.InsertItem(track.TreeItem, track.Author.View(), AuthorImage, MakeItemData(row, ItemKind::AuthorLine));
   }
   return catalogue_.TrackCount;

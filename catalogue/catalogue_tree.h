@@ -1,8 +1,9 @@
 // The catalogue shown as a tree: "My Selection" first, then the marked
 // albums, then the others, each in load order; under each album its shown
-// titles ("Title (03'25")"), under each title its author line. A tick is
-// the bold state of a title item; the totals follow every tick. The tree is
-// never edited item by item: every refresh builds it again.
+// titles ("Title (03'25")", the duration kept whole on a narrow row), under
+// each title its author line. A tick is the bold state of a title item; the
+// totals follow every tick. The tree is never edited item by item: every
+// refresh builds it again.
 #pragma once
 
 #include <string_view>

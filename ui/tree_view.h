@@ -45,8 +45,13 @@ class TreeView : public Control {
   std::uint32_t ItemData(ItemHandle item) const;
   bool IsBold(ItemHandle item) const;
   void SetBold(ItemHandle item, bool bold);
+  // The last `units` of the item's text (a title's duration) stay whole on
+  // a row too narrow for the text: the part before them is shortened
+  // instead, and ends in an ellipsis.
+  void KeepTailWhole(ItemHandle item, std::size_t units);
   bool HasChildren(ItemHandle item) const;
   bool IsExpanded(ItemHandle item) const;
+  // An item that opens scrolls its lines into view, as many as fit below it.
   void Expand(ItemHandle item, ExpandAction action);
   // Makes `item` the caret (kNoItem: none) and scrolls it into view.
   void SelectItem(ItemHandle item);
@@ -61,6 +66,8 @@ class TreeView : public Control {
   // turns keypad keys into commands here.
   std::function<void(const KeyEvent&)> onKeyDown;
 
+  // When the lines do not all fit, the last column marks with an arrow that
+  // more lie above (on the first row) or below (on the last row).
   void Draw(Surface& surface, bool focused) const override;
   bool OnKey(const KeyEvent& key) override;
   bool TakesFocus() const override { return true; }
@@ -72,17 +79,25 @@ class TreeView : public Control {
     std::uint32_t data = 0;
     bool bold = false;
     bool expanded = false;
+    std::size_t wholeTail = 0;  // units at the end of `text` never cut
     ItemHandle parent = kNoItem;
     std::vector<ItemHandle> children;
   };
   const Item* Find(ItemHandle item) const;
   Item* Find(ItemHandle item);
   std::vector<ItemHandle> VisibleItems() const;  // in display order
+  bool IsUnder(ItemHandle item, ItemHandle ancestor) const;
+  // Sets scroll_ for a view of `rows` rows: the caret in view and, below an
+  // item just opened, as many of its lines as fit.
+  void Scroll(const std::vector<ItemHandle>& visible, int rows) const;
+  // The text of an item's row, at most `cells` cells.
+  std::u16string RowText(const Item& item, int cells, bool unicode) const;
 
   std::vector<Item> items_;  // handle h is items_[h - 1]
   std::vector<ItemHandle> roots_;
   ItemHandle caret_ = kNoItem;
-  mutable int scroll_ = 0;   // first visible row
+  mutable int scroll_ = 0;               // first visible row
+  mutable ItemHandle opened_ = kNoItem;  // opened since the last drawing
   int indent_ = 1;
   std::vector<TreeGlyph> glyphs_;
 };

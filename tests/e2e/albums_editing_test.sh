@@ -67,7 +67,8 @@ for lang in fr en; do
   wait_for "♪ Café au lait (01'02\")" || fail "$lang: the sorted album is opened"
   playlist_json "Morning Songs" false '"Morning"' <"$work/sorted" | "$inspect" write-playlist "$work/expected.asx"
   same_file "$lang: the album sorted" "$work/expected.asx" "$card/Morning.asx"
-  check "$lang: the sorted titles shown in order" "$(cut -d'|' -f2 "$work/sorted")" \
+  # At 40 columns the longest title gives way to its duration, shortened to "Harb…".
+  check "$lang: the sorted titles shown in order" "$(cut -d'|' -f2 "$work/sorted" | sed 's/\.\.\.$/…/')" \
     "$(screen | sed -n '/◉ Morning Songs/,/^◉/p' | sed -nE 's/^ ♪ (.*) \([0-9].*$/\1/p')"
 
   # Rename: a new playlist file named after the new name, the old one gone.

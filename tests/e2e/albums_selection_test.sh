@@ -80,11 +80,11 @@ for lang in fr en; do
   wait_status 5 "07'30\""
   press_until "◉ Morning Songs" Down
   keys Enter
-  press_until "Walking Along the Old Harb..." Down
+  press_until "Walking Along the Old Harb… (03'03\")" Down
   keys '*'
   wait_status 6 "10'33\""
   check "$lang: the ticked titles are bold" \
-    "Prélude en ré (02'30\")|Nocturne n°2 (00'45\")|Late Jazz|Blue Hour (00'40\")|Chœur du soir (02'00\")|Night Train (01'35\")|Walking Along the Old Harb... (03'03\"" \
+    "Prélude en ré (02'30\")|Nocturne n°2 (00'45\")|Late Jazz|Blue Hour (00'40\")|Chœur du soir (02'00\")|Night Train (01'35\")|Walking Along the Old Harb… (03'03\")" \
     "$(shown_in bold | sed '1d' | sed -E 's/^[ ◉♪►]+//; s/ +$//' | grep -v '^$' | paste -sd '|')"
 
   # Memorized in tree order: "My Selection" in the language, opened first.
