@@ -31,6 +31,11 @@ namespace {
 using catalogue::ItemKind;
 
 constexpr int kTree = 1011, kCount = 1027, kDuration = 1028, kFreeSpace = 1029, kStatusPicture = 157;
+// Not in the template: a notice laid over the whole status line until the
+// next key or command, so that a key with no other echo says what it did.
+constexpr int kStatusNotice = 1030;
+// The state of the random order, shown when key 7 switches it.
+constexpr std::uint32_t kRandomOrderOn = 60046, kRandomOrderOff = 60047;
 // Shown when an album cannot be rewritten without losing titles it holds.
 constexpr std::uint32_t kAlbumPartlyLoaded = 60029;
 constexpr std::uint32_t kSelectionFileIsAnAlbum = 60035;
@@ -71,6 +76,7 @@ bool MainWindow::OnInit() {
       [this] { SetFocus(&Tree()); },
       app_.lowSpace,
   });
+  AddControl(std::make_unique<ui::StaticText>(kStatusNotice, ui::Align::Centre)).Show(false);
   tree_->InitCatalogueTree();
   if (app_.settings.FirstRun) {
     app_.settings.LanguageOffset = EnglishOffset;
@@ -117,8 +123,15 @@ void MainWindow::WithTreeRedrawOff(void (catalogue::CatalogueTree::*action)(bool
   catalogue::UpdateStatusLine(*refresh_);
 }
 
+void MainWindow::ShowStatusNotice(std::uint32_t text) {
+  ui::Control& notice = *Item(kStatusNotice);
+  notice.SetText(app_.texts.Text(text));
+  notice.Show(true);
+}
+
 void MainWindow::OnCommand(std::uint32_t command) {
   BeginPlayerCommand(app_);
+  Item(kStatusNotice)->Show(false);
   switch (command) {
     case ui::IdCancel:
       // The Back key hands the screen to the previous application; in a
@@ -142,6 +155,7 @@ void MainWindow::OnCommand(std::uint32_t command) {
       return;
     case 40059:
       app_.settings.RandomOrder = !app_.settings.RandomOrder;  // in memory only
+      ShowStatusNotice(app_.settings.RandomOrder ? kRandomOrderOn : kRandomOrderOff);
       return;
     // The checks that come before the work, which arrives later.
     case 40038:
@@ -330,6 +344,7 @@ void MainWindow::DeleteAlbum() {
 
 void MainWindow::OnKeyNotify(int controlId, const ui::KeyEvent& key) {
   if (controlId != kTree) return;
+  Item(kStatusNotice)->Show(false);
   if (const auto command = KeypadCommand(key.key)) PostCommand(*command);
 }
 
@@ -376,6 +391,7 @@ void MainWindow::Layout(const ui::Rect& client) {
   Item(kCount)->SetBounds({client.x, statusRow, third, 1});
   Item(kDuration)->SetBounds({client.x + third, statusRow, third, 1});
   Item(kFreeSpace)->SetBounds({client.x + 2 * third, statusRow, client.width - 2 * third, 1});
+  Item(kStatusNotice)->SetBounds({client.x, statusRow, client.width, 1});
 }
 
 void MainWindow::Draw(ui::Surface& surface) const {
@@ -384,6 +400,7 @@ void MainWindow::Draw(ui::Surface& surface) const {
   ItemAs<ui::StaticText>(kCount)->SetStyle(kStatus);
   ItemAs<ui::StaticText>(kDuration)->SetStyle(kStatus);
   ItemAs<ui::StaticText>(kFreeSpace)->SetStyle(app_.lowSpace ? kStatusLow : kStatus);
+  ItemAs<ui::StaticText>(kStatusNotice)->SetStyle(kStatus);
   Dialog::Draw(surface);
 }
 

@@ -67,6 +67,8 @@ class MainWindow : public ui::Dialog {
   // Add (40075) or Remove (40076) a title.
   void EditAlbum(std::uint32_t command);
   void ShowMessage(std::uint32_t text, std::uint32_t caption, ui::MessageIcon icon);
+  // Lays text `text` over the status line until the next key or command.
+  void ShowStatusNotice(std::uint32_t text);
   void WithTreeRedrawOff(void (catalogue::CatalogueTree::*action)(bool), bool value);
 
   App& app_;
