@@ -117,7 +117,7 @@ bool AlbumNameDialog::OnInit() {
 }
 
 void AlbumNameDialog::OnHotKey(const ui::KeyEvent& key) {
-  if (key.key == ui::vk::Back && key.up) SendBackToFocus();
+  if (key.key == ui::vk::Back && key.up) SendBackToFocus(key);
 }
 
 void AlbumNameDialog::OnCommand(std::uint32_t command) {

@@ -106,7 +106,7 @@ void GenerationDialog::OnSelectionChange(int controlId) {
 
 void GenerationDialog::OnHotKey(const ui::KeyEvent& key) {
   // Back acts on release, in the focused control: it erases in the title box.
-  if (key.key == ui::vk::Back && key.up) SendBackToFocus();
+  if (key.key == ui::vk::Back && key.up) SendBackToFocus(key);
 }
 
 std::u16string GenerationDialog::DefaultTitle() const {

@@ -95,7 +95,7 @@ bool OptionsDialog::OnInit() {
 }
 
 void OptionsDialog::OnHotKey(const ui::KeyEvent& key) {
-  if (key.key == ui::vk::Back && key.up) SendBackToFocus();
+  if (key.key == ui::vk::Back && key.up) SendBackToFocus(key);
 }
 
 void OptionsDialog::OnCommand(std::uint32_t command) {

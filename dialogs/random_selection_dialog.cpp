@@ -120,7 +120,7 @@ void RandomSelectionDialog::OnSelectionChange(int controlId) {
 }
 
 void RandomSelectionDialog::OnHotKey(const ui::KeyEvent& key) {
-  if (key.key == ui::vk::Back && key.up) SendBackToFocus();
+  if (key.key == ui::vk::Back && key.up) SendBackToFocus(key);
 }
 
 void RandomSelectionDialog::OnCommand(std::uint32_t command) {

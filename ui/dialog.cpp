@@ -117,9 +117,9 @@ void Dialog::MoveFocus(bool forward) {
 
 void Dialog::PostCommand(std::uint32_t command) { ui_.Post(*this, command); }
 
-void Dialog::SendBackToFocus() {
-  const KeyEvent back{vk::Back, 0, false};
-  if (!focus_ || !focus_->Visible() || !focus_->OnKey(back)) OnUnhandledKey(back);
+void Dialog::SendBackToFocus(const KeyEvent& back) {
+  const KeyEvent press{vk::Back, back.text, false};  // Backspace stays Backspace
+  if (!focus_ || !focus_->Visible() || !focus_->OnKey(press)) OnUnhandledKey(press);
 }
 
 void Dialog::Layout(const Rect& client) {

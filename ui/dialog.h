@@ -91,10 +91,10 @@ class Dialog {
   // Moves the focus to the next (or previous) visible control that takes it.
   void MoveFocus(bool forward);
 
-  // Hands a Back key taken over with OverrideKey to the focused control, so
-  // that it erases a character in an edit box; elsewhere, or in an empty
-  // box, Back keeps its usual meaning.
-  void SendBackToFocus();
+  // Hands a Back key taken over with OverrideKey (its press or release) to
+  // the focused control, so that it erases a character in an edit box;
+  // elsewhere, or when an empty box leaves it, Back keeps its usual meaning.
+  void SendBackToFocus(const KeyEvent& back);
 
   void PostCommand(std::uint32_t command);
   void SendCommand(std::uint32_t command) { OnCommand(command); }

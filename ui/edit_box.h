@@ -1,6 +1,10 @@
-// A one-line (or wrapping) edit box: typed characters go in at the end, the
-// Back key erases the last one, the view scrolls so the end stays visible.
-// With a spinner range, left and right step its number.
+// A one-line (or wrapping) edit box with a caret: typed characters go in at
+// the caret, Left and Right move it by a character (with its combining
+// marks), Home and End to either end, Delete erases the character at it and
+// the Back key the one before it. Text is measured in screen cells: the view
+// scrolls by whole characters so that the caret stays in view, and the end
+// of the text while there is room. With a spinner range, Left and Right step
+// its number instead.
 #pragma once
 
 #include <cstdint>
@@ -24,18 +28,34 @@ class EditBox : public Control {
   // Read only (a text shown in a box without a frame, like the about box).
   void SetReadOnly(bool on) { readOnly_ = on; }
 
+  // Replaces the text; the caret goes to its end.
   void SetText(std::u16string_view text) override;
+  // The caret, in UTF-16 units from the start; always between characters.
+  std::size_t Caret() const { return caret_; }
   void Draw(Surface& surface, bool focused) const override;
   bool OnKey(const KeyEvent& key) override;
   bool TakesFocus() const override { return Visible() && Enabled() && !readOnly_; }
 
  private:
+  bool Step(const KeyEvent& key);
+  bool MoveCaret(VirtualKey key);
+  bool Erase(const KeyEvent& key);
+  bool Insert(char32_t ch);
+  void Edit(std::u16string text, std::size_t caret);
+  // Moves the view's first character so that the caret, and from it as much
+  // of the text as the `cells` allow, is shown.
+  void ScrollToCaret(int cells) const;
+
   std::uint32_t style_;
   Align align_;
   std::size_t limit_ = 0;  // 0: no limit
   bool numbers_ = false;
   bool readOnly_ = false;
   std::optional<std::pair<int, int>> spin_;
+  std::size_t caret_ = 0;
+  // The first character in view (UTF-16 units); the drawing keeps it, so the
+  // view moves only when the caret would leave it, as a scrolling box does.
+  mutable std::size_t firstShown_ = 0;
 };
 
 // A check box: the action key (or left and right) ticks and unticks it.

@@ -10,8 +10,8 @@ namespace korvane::ui {
 using VirtualKey = std::uint16_t;
 
 namespace vk {
-inline constexpr VirtualKey Back = 0x1B;       // the Back key (Esc and Backspace in a terminal)
-inline constexpr VirtualKey Action = 0x0D;     // the action key at the centre of the pad (Enter)
+inline constexpr VirtualKey Back = 0x1B;    // the Back key (Esc and Backspace in a terminal, see below)
+inline constexpr VirtualKey Action = 0x0D;  // the action key at the centre of the pad (Enter)
 inline constexpr VirtualKey Left = 0x25;
 inline constexpr VirtualKey Up = 0x26;
 inline constexpr VirtualKey Right = 0x27;
@@ -37,5 +37,12 @@ struct KeyEvent {
   char32_t text = 0;  // the character the key types, 0 when it types none
   bool up = false;    // every press is followed by its release
 };
+
+// Backspace is the Back key that types BS; Esc is the Back key alone. Both
+// erase in an edit box and answer No in a message box, but only Esc leaves
+// a dialog from an empty box, so that holding Backspace to clear a field
+// never drops the user out of the dialog.
+inline constexpr char32_t kBackspaceText = 0x08;
+inline constexpr bool IsBackspace(const KeyEvent& key) { return key.key == vk::Back && key.text == kBackspaceText; }
 
 }  // namespace korvane::ui
