@@ -32,6 +32,9 @@ int Ui::RunModal(Dialog& dialog) {
   dialog.OnDestroy();
   stack_.pop_back();
   Forget(dialog);
+  // Keys still held were pressed in a window that is gone: their releases
+  // belong to no one, even should a new dialog take its place in memory.
+  std::erase_if(pressedIn_, [&](const auto& held) { return held.second == &dialog; });
   return dialog.Result();
 }
 
@@ -90,36 +93,58 @@ void Ui::ClosePopup() {
 void Ui::DispatchKey(const KeyEvent& key) {
   Dialog* dialog = Front();
   if (!dialog) return;
-  if (popup_ && popupOwner_ == dialog) {
-    std::uint32_t chosen = 0;
-    const bool fromRight = popup_->FromRight();
-    switch (popup_->OnKey(key, chosen)) {
-      case PopupMenu::Outcome::Open:
-        return;
-      case PopupMenu::Outcome::Chosen:
-        ClosePopup();
-        dialog->PostCommand(chosen);
-        return;
-      case PopupMenu::Outcome::Closed:
-        ClosePopup();
-        // The other soft key goes straight to its own pop-up.
-        if ((key.key == vk::SoftLeft && fromRight) || (key.key == vk::SoftRight && !fromRight)) break;
-        return;
-    }
+  if (key.up)
+    DispatchRelease(*dialog, key);
+  else
+    DispatchPress(*dialog, key);
+}
+
+void Ui::DispatchRelease(Dialog& dialog, const KeyEvent& key) {
+  const auto held = pressedIn_.find(key.key);
+  if (held == pressedIn_.end()) return;
+  const bool ownPress = held->second == &dialog;
+  pressedIn_.erase(held);
+  if (ownPress && dialog.IsOverridden(key.key)) dialog.OnHotKey(key);
+}
+
+bool Ui::PopupTakes(Dialog& dialog, const KeyEvent& key) {
+  std::uint32_t chosen = 0;
+  const bool fromRight = popup_->FromRight();
+  switch (popup_->OnKey(key, chosen)) {
+    case PopupMenu::Outcome::Open:
+      return true;
+    case PopupMenu::Outcome::Chosen:
+      ClosePopup();
+      dialog.PostCommand(chosen);
+      return true;
+    case PopupMenu::Outcome::Closed:
+      ClosePopup();
+      // The other soft key goes straight to its own pop-up.
+      return !((key.key == vk::SoftLeft && fromRight) || (key.key == vk::SoftRight && !fromRight));
   }
-  if (dialog->IsOverridden(key.key)) {
-    dialog->OnHotKey(key);
+  return true;
+}
+
+void Ui::DispatchPress(Dialog& dialog, const KeyEvent& key) {
+  if (popup_ && popupOwner_ == &dialog && PopupTakes(dialog, key)) {
+    pressedIn_.erase(key.key);
     return;
   }
-  if (key.up) return;
-  if (const SoftKeyBar* bar = dialog->GetSoftKeyBar(); bar && (key.key == vk::SoftLeft || key.key == vk::SoftRight)) {
+  // Recorded before the dialog handles the press: a handler may run a nested
+  // loop, in which this key's release arrives while another window is in front.
+  pressedIn_[key.key] = &dialog;
+  if (dialog.IsOverridden(key.key)) {
+    dialog.OnHotKey(key);
+    return;
+  }
+  if (const SoftKeyBar* bar = dialog.GetSoftKeyBar(); bar && (key.key == vk::SoftLeft || key.key == vk::SoftRight)) {
     const bool right = key.key == vk::SoftRight;
-    OpenPopup(*dialog, right ? bar->right : bar->left, right);
+    OpenPopup(dialog, right ? bar->right : bar->left, right);
     return;
   }
-  Control* focus = dialog->Focus();
+  Control* focus = dialog.Focus();
   if (focus && focus->Visible() && focus->OnKey(key)) return;
-  dialog->OnUnhandledKey(key);
+  dialog.OnUnhandledKey(key);
 }
 
 int Ui::MessageBox(std::u16string_view text, std::u16string_view caption, MessageIcon icon, MessageButtons buttons) {

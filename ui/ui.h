@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -69,6 +70,11 @@ class Ui {
   };
   void Dispatch(const Event& event);
   void DispatchKey(const KeyEvent& key);
+  void DispatchPress(Dialog& dialog, const KeyEvent& key);
+  void DispatchRelease(Dialog& dialog, const KeyEvent& key);
+  // Hands a press to the open pop-up menu; false when it goes on to the
+  // dialog (the other soft key, which opens its own pop-up).
+  bool PopupTakes(Dialog& dialog, const KeyEvent& key);
   void RunPosted();
   void Draw();
   void ClosePopup();
@@ -85,6 +91,13 @@ class Ui {
   // The open pop-up menu, if any, and the dialog it belongs to.
   std::unique_ptr<class PopupMenu> popup_;
   Dialog* popupOwner_ = nullptr;
+
+  // Each key held down and the dialog that took its press. A release goes
+  // to that dialog only, and only while it is in front: the Back that
+  // answers a message box must not reach the dialog beneath once the box has
+  // gone. Releases of presses a pop-up menu took, or that came before any
+  // window, go nowhere.
+  std::map<VirtualKey, Dialog*> pressedIn_;
 };
 
 }  // namespace korvane::ui

@@ -203,6 +203,67 @@ TEST_F(UiTest, OverriddenKeyArrivesOnPressAndReleaseAndCloseEndsEveryLoop) {
   EXPECT_EQ(dialog.hotKeys, (std::vector<bool>{false, true}));
 }
 
+TEST_F(UiTest, BackThatAnswersAMessageBoxNeverReachesTheDialogBeneath) {
+  // The dialog takes Back over and acts on its release, as the dialogs with
+  // a name box do; the box ends on the press.
+  struct Asker : Recorder {
+    using Recorder::Recorder;
+    void OnCommand(std::uint32_t command) override {
+      Recorder::OnCommand(command);
+      if (command == 900) answers.push_back(GetUi().MessageBox(u"Overwrite ?", u"Blue", MessageIcon::Question, buttons));
+    }
+    MessageButtons buttons = MessageButtons::YesNo;
+    std::vector<int> answers;
+  };
+  const struct {
+    const char* what;
+    char32_t text;
+    MessageButtons buttons;
+    int answer;
+  } cases[] = {
+      {"Esc as No", 0, MessageButtons::YesNo, IdNo},
+      {"Backspace as No", kBackspaceText, MessageButtons::YesNo, IdNo},
+      {"Esc as OK", 0, MessageButtons::Ok, IdOk},
+      {"Backspace as OK", kBackspaceText, MessageButtons::Ok, IdOk},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScriptedEvents script;
+    Ui screen(script, renderer);
+    Asker dialog(screen);
+    dialog.buttons = c.buttons;
+    dialog.OverrideKey(vk::Back);
+    dialog.PostCommand(900);
+    script.Press(vk::Back, c.text).Then([&] { EXPECT_EQ(screen.Front(), &dialog); });
+    script.Press(vk::SoftRight);
+    EXPECT_EQ(screen.RunModal(dialog), 1);
+    EXPECT_EQ(dialog.answers, std::vector<int>{c.answer});
+    EXPECT_EQ(dialog.hotKeys, std::vector<bool>{});
+  }
+}
+
+TEST_F(UiTest, ReleaseBelongsToTheWindowThatTookThePress) {
+  // The press opens a second dialog at once; its release arrives there.
+  struct Opener : Recorder {
+    Opener(Ui& u, Recorder& child) : Recorder(u), child_(child) {}
+    void OnHotKey(const KeyEvent& key) override {
+      Recorder::OnHotKey(key);
+      if (!key.up && !child_.Ended()) GetUi().RunModal(child_);
+    }
+    Recorder& child_;
+  };
+  Recorder inner(ui);
+  Opener outer(ui, inner);
+  outer.OverrideKey(vk::Record);
+  inner.OverrideKey(vk::Record);
+  events.Press(vk::Record).Then([&] { EXPECT_EQ(ui.Front(), &inner); });
+  events.Press(vk::SoftRight).Then([&] { EXPECT_EQ(ui.Front(), &outer); });
+  events.Press(vk::SoftRight);
+  EXPECT_EQ(ui.RunModal(outer), 1);
+  EXPECT_EQ(outer.hotKeys, std::vector<bool>{false});  // the release came while inner was in front
+  EXPECT_EQ(inner.hotKeys, std::vector<bool>{});
+}
+
 TEST_F(UiTest, FailedInitEndsWithMinusOne) {
   struct Failing : Recorder {
     using Recorder::Recorder;
