@@ -5,6 +5,7 @@
 #include "ui/edit_box.h"
 #include "ui/list_box.h"
 #include "ui/static_text.h"
+#include "ui/template_layout.h"
 #include "ui/tree_view.h"
 #include "ui/ui.h"
 
@@ -123,20 +124,7 @@ void Dialog::SendBackToFocus(const KeyEvent& back) {
 }
 
 void Dialog::Layout(const Rect& client) {
-  // A dialog fills the screen: its width in dialog units is spread over the
-  // whole client width, so that labels fit whole on a narrow terminal; rows
-  // keep the units' mapping. Left edges round up and right edges down, so a
-  // control inset in a frame stays off the frame.
-  const int units = std::max(template_.width, 1);
-  for (const auto& t : template_.controls) {
-    Control* c = Item(t.id);
-    if (!c) continue;
-    const int left = client.x + (t.x * client.width + units - 1) / units;
-    const int right = client.x + std::min(t.x + t.width, units) * client.width / units;
-    Rect r{left, client.y + UnitsToRows(t.y), std::max(1, right - left), std::max(1, UnitsToRows(t.height))};
-    r.height = std::max(0, std::min(r.height, client.y + client.height - r.y));
-    c->SetBounds(r);
-  }
+  PlaceTemplateControls(template_, [this](int id) { return Item(id); }, client);
 }
 
 void Dialog::Draw(Surface& surface) const {

@@ -19,6 +19,9 @@ inline constexpr std::uint32_t Notify = 8;      // a list box that reports selec
 inline constexpr std::uint32_t Multiline = 16;  // a check box or edit box whose text wraps
 inline constexpr std::uint32_t Border = 32;     // an edit box with a frame
 inline constexpr std::uint32_t Numbers = 64;    // an edit box that takes digits only
+// A static that stays on one row, cut at its edge, where other statics wrap
+// onto the rows their text needs (a status line that changes as work goes on).
+inline constexpr std::uint32_t SingleLine = 128;
 }  // namespace style
 
 enum class Align { Left, Centre, Right };

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "text/cells.h"
+
 namespace korvane::ui {
 namespace {
 
@@ -15,11 +17,14 @@ bool Before(std::u16string_view a, std::u16string_view b) {
 }  // namespace
 
 Rect DrawSpinnerArrows(Surface& surface, const Rect& row, int valueRoom, const Style& style) {
-  constexpr int kArrowCells = 2;  // an arrow and the blank beside it
-  if (row.width - 2 * kArrowCells < std::max(valueRoom, 1)) return row;
+  // Each arrow takes a blank beside it when there is room for both, so
+  // that the value stands apart; else the arrows touch it.
+  const int room = std::max(valueRoom, 1);
+  const int arrowCells = row.width - 4 >= room ? 2 : row.width - 2 >= room ? 1 : 0;
+  if (arrowCells == 0) return row;
   surface.Put(row.x, row.y, surface.Unicode() ? u"‹" : u"<", style);
   surface.Put(row.x + row.width - 1, row.y, surface.Unicode() ? u"›" : u">", style);
-  return {row.x + kArrowCells, row.y, row.width - 2 * kArrowCells, row.height};
+  return {row.x + arrowCells, row.y, row.width - 2 * arrowCells, row.height};
 }
 
 int ListBox::AddString(std::u16string_view text) {
@@ -68,8 +73,9 @@ void ListBox::Draw(Surface& surface, bool focused) const {
   Style style;
   style.reverse = focused;
   surface.Fill({r.x, r.y, r.width, 1}, style);
-  const Rect value = DrawSpinnerArrows(surface, {r.x, r.y, r.width, 1}, 1, style);
-  surface.Put(value.x, value.y, ItemText(selected_).substr(0, static_cast<std::size_t>(value.width)), style);
+  const std::u16string_view entry = ItemText(selected_);
+  const Rect value = DrawSpinnerArrows(surface, {r.x, r.y, r.width, 1}, text::CellsOf(entry), style);
+  surface.Put(value.x, value.y, text::CutToCells(entry, value.width), style);
 }
 
 }  // namespace korvane::ui

@@ -13,9 +13,11 @@
 namespace korvane::ui {
 
 // A spinner's arrows, ‹ and › (< and > on an ASCII terminal), at the two ends
-// of the one-row `row`, a blank between each arrow and the value. Returns
-// the cells left for the value; a row with fewer than `valueRoom` cells
-// between the arrows gets no arrows, the whole row going to the value.
+// of the one-row `row`, with a blank between each arrow and a value of
+// `valueRoom` cells when the row has room for them, right beside it when
+// it has room only for the arrows. Returns the cells left for the value: the
+// whole row when even the arrows would leave it too few, so that a value is
+// never cut for their sake.
 Rect DrawSpinnerArrows(Surface& surface, const Rect& row, int valueRoom, const Style& style);
 
 class ListBox : public Control {

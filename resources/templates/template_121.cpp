@@ -12,7 +12,7 @@ using ui::ControlKind;
 namespace style = ui::style;
 
 constexpr std::array<ui::ControlTemplate, 11> kControls = {{
-    {40202, ControlKind::ListBox, 0, 11, 118, 11, {}, Align::Left, style::Notify},
+    {40202, ControlKind::ListBox, 0, 11, 120, 11, {}, Align::Left, style::Notify},
     {40203, ControlKind::UpDown, 4, 26, 6, 6},
     {1010, ControlKind::Edit, 73, 24, 45, 12, {}, Align::Left, style::Numbers},
     {1005, ControlKind::UpDown, 30, 26, 9, 10},
@@ -21,7 +21,7 @@ constexpr std::array<ui::ControlTemplate, 11> kControls = {{
     {1036, ControlKind::Edit, 52, 24, 33, 12, {}, Align::Right, style::Numbers},
     {1040, ControlKind::UpDown, 66, 36, 9, 8},
     {1042, ControlKind::Static, 81, 26, 10, 8, u":", Align::Centre},
-    {40204, ControlKind::ListBox, 0, 0, 118, 9},
+    {40204, ControlKind::ListBox, 0, 0, 120, 9},
     {40205, ControlKind::UpDown, 2, 3, 6, 6},
 }};
 

@@ -14,7 +14,7 @@ constexpr std::array<ui::ControlTemplate, 11> kControls = {{
     {1051, ControlKind::Static, 0, 0, 120, 8},
     {40202, ControlKind::ListBox, 0, 11, 120, 9, {}, Align::Left, style::Notify},
     {40203, ControlKind::UpDown, 4, 2, 6, 6},
-    {1053, ControlKind::CheckBox, 0, 23, 120, 8},
+    {1053, ControlKind::CheckBox, 0, 23, 120, 8, {}, Align::Left, style::Multiline},
     {1054, ControlKind::CheckBox, 0, 32, 120, 32, {}, Align::Left, style::Multiline},
     {1055, ControlKind::Static, 0, 65, 120, 8},
     {40207, ControlKind::ListBox, 1, 76, 118, 10, {}, Align::Left, style::Notify},

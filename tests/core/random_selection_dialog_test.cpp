@@ -26,8 +26,13 @@ constexpr int kHours = 1036, kHoursSpin = 1040, kColon = 1042, kMinutes = 1041, 
 
 // A list box row on a 40-cell screen: the arrows at both edges.
 std::string ListRow(const std::u16string& entry) {
-  return "‹ " + text::U8(entry) + std::string(36 - entry.size(), ' ') + "›";
+  return "‹ " + text::U8(entry) + std::string(37 - entry.size(), ' ') + "›";
 }
+
+// The boxes' row on that screen: the count, or the hours, the colon and the
+// minutes, each number box with the arrows of its spinner.
+constexpr const char* kCountRow = "                         ‹ 12         ›";
+constexpr const char* kDurationRow = "                  ‹   00  › : ‹ 30    ›";
 
 // Blue is generated; Mix and the previous "My Selection" are marked.
 class RandomSelectionDialogTest : public ::testing::Test, public testing::AppOnCard {
@@ -75,10 +80,10 @@ TEST_F(RandomSelectionDialogTest, FirstScreenInBothLanguages) {
     std::vector<std::string> rows;  // 0 to 4, then the soft keys
   } cases[] = {
       {shell::FrenchOffset,
-       {" Sélection Aléatoire", ListRow(u"Tous les albums"), ListRow(u"Nombre de titres"), "", "                         12",
+       {" Sélection Aléatoire", ListRow(u"Tous les albums"), ListRow(u"Nombre de titres"), "", kCountRow,
         " Générer                         Fermer"}},
       {shell::EnglishOffset,
-       {" Random Selection", ListRow(u"All Albums"), ListRow(u"Number of titles"), "", "                         12",
+       {" Random Selection", ListRow(u"All Albums"), ListRow(u"Number of titles"), "", kCountRow,
         " Generate                         Close"}},
   };
   for (const auto& c : cases) {
@@ -103,14 +108,14 @@ TEST_F(RandomSelectionDialogTest, ModeListShowsTheBoxesOfItsModeOnly) {
   CheckAfter([&] { Events().Press(Right); },
              [&](RandomSelectionDialog& dialog) {
                EXPECT_EQ(Row(2), ListRow(u"Approximate duration (hh:mm)"));
-               EXPECT_EQ(Row(4), "                         00 : 30");
+               EXPECT_EQ(Row(4), kDurationRow);
                for (int id : {kCount, kCountSpin}) EXPECT_FALSE(dialog.Item(id)->Visible()) << id;
                for (int id : {kHours, kHoursSpin, kColon, kMinutes, kMinutesSpin})
                  EXPECT_TRUE(dialog.Item(id)->Visible()) << id;
              });
   CheckAfter([&] { Events().Press(Right).Press(Left); },
              [&](RandomSelectionDialog& dialog) {
-               EXPECT_EQ(Row(4), "                         12");
+               EXPECT_EQ(Row(4), kCountRow);
                EXPECT_TRUE(dialog.Item(kCount)->Visible());
                EXPECT_FALSE(dialog.Item(kMinutes)->Visible());
              });

@@ -1,0 +1,227 @@
+// Every dialog in each of its states at the widths of the terminals it meets,
+// 30, 40, 80 and 160 columns, in both languages, read back from the text
+// grid: each control lies in the client area, no two share a cell (a group
+// box holds its controls inside its frame), and every label, check box,
+// caption, list entry and number box shows its text whole.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/app_on_card.h"
+#include "dialogs/about_box.h"
+#include "dialogs/album_name_dialog.h"
+#include "dialogs/generation_dialog.h"
+#include "dialogs/options_dialog.h"
+#include "dialogs/random_selection_dialog.h"
+#include "shell/startup.h"
+#include "ui/list_box.h"
+
+namespace korvane::dialogs {
+namespace {
+
+using text::U16;
+using text::U8;
+using ui::ControlKind;
+
+struct Size {
+  int width, height;
+};
+// The four widths on a terminal of common height, and the smallest terminal
+// Korvane draws on with the widest.
+constexpr Size kSizes[] = {{30, 24}, {40, 24}, {80, 24}, {160, 24}, {30, 12}, {160, 12}};
+
+// A dialog in one of its states.
+struct Case {
+  const char* name;
+  std::function<std::unique_ptr<ui::Dialog>(ui::Ui&, shell::App&)> make;
+  std::function<void(ui::Dialog&, shell::App&)> state = {};  // none: as it opens
+  // Taller than 12 rows: the about box scrolls, the options dialog is cut.
+  bool tall = false;
+};
+
+// `text` as a label shows it: line breaks and runs of blanks as one blank.
+std::u16string Collapsed(std::u16string_view text) {
+  std::u16string out;
+  for (char16_t c : text) {
+    const bool blank = c == u' ' || c == u'\n' || c == u'\r';
+    if (blank && (out.empty() || out.back() == u' ')) continue;
+    out.push_back(blank ? u' ' : c);
+  }
+  while (!out.empty() && out.back() == u' ') out.pop_back();
+  return out;
+}
+
+// The dialogs' texts are narrow: a cell is a UTF-16 unit.
+std::u16string Cells(const ui::TextGrid& grid, const ui::Rect& r, int row) {
+  std::u16string line = U16(grid.Row(row));
+  line.resize(static_cast<std::size_t>(grid.Width()), u' ');
+  return line.substr(static_cast<std::size_t>(r.x), static_cast<std::size_t>(r.width));
+}
+
+// What the rows of `r` show, as one collapsed text.
+std::u16string Shown(const ui::TextGrid& grid, const ui::Rect& r) {
+  std::u16string rows;
+  for (int y = r.y; y < r.y + r.height; ++y) rows += Cells(grid, r, y) + u" ";
+  return Collapsed(rows);
+}
+
+bool Overlap(const ui::Rect& a, const ui::Rect& b) {
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+bool InsideFrame(const ui::Rect& inner, const ui::Rect& frame) {
+  return inner.x > frame.x && inner.y > frame.y && inner.x + inner.width < frame.x + frame.width &&
+         inner.y + inner.height < frame.y + frame.height;
+}
+
+struct Shape {
+  const ui::Control* control;
+  const ui::ControlTemplate* t;
+};
+
+std::vector<Shape> DrawnControls(const ui::Dialog& dialog) {
+  std::vector<Shape> shapes;
+  for (const auto& t : dialog.Template().controls) {
+    const ui::Control* c = dialog.Item(t.id);
+    if (c && c->Visible() && t.kind != ControlKind::UpDown) shapes.push_back({c, &t});
+  }
+  return shapes;
+}
+
+// Whether the text of `s` shows whole; an empty answer when it does.
+std::string TextFault(const ui::TextGrid& grid, const Shape& s) {
+  const ui::Rect& r = s.control->Bounds();
+  std::u16string text = Collapsed(s.control->Text());
+  std::u16string shown = Shown(grid, r);
+  bool whole = true;
+  switch (s.t->kind) {
+    case ControlKind::Static:
+      whole = shown == text;
+      break;
+    case ControlKind::CheckBox:
+      whole = shown.substr(0, 1) == u"[" && Collapsed(shown.substr(std::min<std::size_t>(4, shown.size()))) == text;
+      break;
+    case ControlKind::GroupBox:
+      shown = Cells(grid, r, r.y);
+      whole = text.empty() || shown.find(u" " + text + u" ") != std::u16string::npos;
+      break;
+    case ControlKind::ListBox: {
+      const auto& list = static_cast<const ui::ListBox&>(*s.control);
+      text = Collapsed(list.ItemText(list.CurSel()));
+      whole = shown.find(text) != std::u16string::npos;
+      break;
+    }
+    case ControlKind::Edit:
+      // Multi-line boxes hold prose that scrolls; one-line boxes a value.
+      whole = (s.t->style & ui::style::Multiline) || shown.find(text) != std::u16string::npos;
+      break;
+    default:
+      break;
+  }
+  return whole ? "" : " " + std::to_string(s.t->id) + " shows \"" + U8(shown) + "\" of \"" + U8(text) + "\";";
+}
+
+// Everything wrong with the dialog's screen, or nothing.
+std::string Faults(const ui::Dialog& dialog, const ui::TextGrid& grid, bool scrolls) {
+  const ui::Rect client{0, 1, grid.Width(), grid.Height() - 2};
+  const std::vector<Shape> shapes = DrawnControls(dialog);
+  std::string faults;
+  for (std::size_t i = 0; i < shapes.size(); ++i) {
+    const Shape& a = shapes[i];
+    const ui::Rect& r = a.control->Bounds();
+    const bool inClient = r.width > 0 && r.height > 0 && r.x >= client.x && r.y >= client.y &&
+                          r.x + r.width <= client.x + client.width && r.y + r.height <= client.y + client.height;
+    if (!inClient && !scrolls) faults += " " + std::to_string(a.t->id) + " lies outside the client area;";
+    if (inClient) faults += TextFault(grid, a);
+    for (std::size_t j = i + 1; j < shapes.size(); ++j) {
+      const Shape& b = shapes[j];
+      const ui::Rect& q = b.control->Bounds();
+      const bool framed = (a.t->kind == ControlKind::GroupBox && InsideFrame(q, r)) ||
+                          (b.t->kind == ControlKind::GroupBox && InsideFrame(r, q));
+      if (Overlap(r, q) && !framed)
+        faults += " " + std::to_string(a.t->id) + " overlaps " + std::to_string(b.t->id) + ";";
+    }
+  }
+  return faults;
+}
+
+class DialogWidthsTest : public ::testing::Test, public testing::AppOnCard {
+ protected:
+  DialogWidthsTest() {
+    Album("a.asx", "Blue", false, {{"Intro", 205}});
+    Album("b.asx", "Mix", true, {{"Alone", 5400}});
+    Load();
+    std::filesystem::create_directories(card / "Jazz");
+    testing::WriteFile(card / "Jazz" / "a.mp3", "not really music");
+  }
+
+  // Runs `c` at every size in both languages and checks each screen.
+  void CheckAtEveryWidth(const Case& c) {
+    for (const Size size : kSizes) {
+      if (c.tall && size.height < 24) continue;
+      for (const std::int32_t language : {shell::FrenchOffset, shell::EnglishOffset}) {
+        SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(size.width) + "x" + std::to_string(size.height) +
+                     (language == shell::FrenchOffset ? " in French" : " in English"));
+        SetLanguage(language);
+        ui::Ui& ui = NewScreen();
+        screen->renderer.Grid().Resize(size.width, size.height);
+        const std::unique_ptr<ui::Dialog> dialog = c.make(ui, *app);
+        bool checked = false;
+        Events().Then([&] {
+          if (c.state) c.state(*dialog, *app);
+          ui.Repaint();
+          EXPECT_EQ(Faults(*dialog, screen->renderer.Grid(), c.tall), "") << Screen();
+          checked = true;
+          dialog->SendCommand(ui::IdCancel);
+        });
+        ui.RunModal(*dialog);
+        EXPECT_TRUE(checked);
+      }
+    }
+  }
+};
+
+template <class D>
+std::unique_ptr<ui::Dialog> Make(ui::Ui& ui, shell::App& app) {
+  return std::make_unique<D>(ui, app);
+}
+
+TEST_F(DialogWidthsTest, GenerationDialogBeforeAndAfterAGeneration) {
+  CheckAtEveryWidth({"generation", Make<GenerationDialog>});
+  // The result as a generation leaves it: the count over the list of files.
+  CheckAtEveryWidth({"generation with its result", Make<GenerationDialog>, [](ui::Dialog& d, shell::App& shown) {
+                       auto& added = *d.ItemAs<ui::ListBox>(40204);
+                       added.SetCurSel(added.AddString(u"a.mp3"));
+                       added.Show(true);
+                       d.Item(40205)->Show(true);
+                       d.Item(1016)->SetText(shown.texts.Text(40046));
+                     }});
+}
+
+TEST_F(DialogWidthsTest, RandomSelectionDialogByCountAndByDuration) {
+  CheckAtEveryWidth({"random selection by count", Make<RandomSelectionDialog>});
+  CheckAtEveryWidth({"random selection by duration", Make<RandomSelectionDialog>, [](ui::Dialog& d, shell::App&) {
+                       d.ItemAs<ui::ListBox>(40202)->SetCurSel(1);
+                       d.OnSelectionChange(40202);
+                     }});
+}
+
+TEST_F(DialogWidthsTest, AlbumNameDialog) {
+  CheckAtEveryWidth({"album name", [](ui::Ui& ui, shell::App& on) -> std::unique_ptr<ui::Dialog> {
+                       return std::make_unique<AlbumNameDialog>(ui, on, 0);
+                     }});
+}
+
+TEST_F(DialogWidthsTest, OptionsDialogAtFirstStartAndLater) {
+  CheckAtEveryWidth({"options", Make<OptionsDialog>, {}, true});
+  app->settings.FirstRun = true;
+  CheckAtEveryWidth({"options at first start", Make<OptionsDialog>, {}, true});
+}
+
+TEST_F(DialogWidthsTest, AboutBox) { CheckAtEveryWidth({"about box", Make<AboutBox>, {}, true}); }
+
+}  // namespace
+}  // namespace korvane::dialogs
