@@ -13,8 +13,13 @@ namespace {
 namespace vk = ui::vk;
 
 constexpr char32_t kEscape = 0x1B;
+constexpr char32_t kRedraw = 0x0C;  // Ctrl+L
 // Longer sequences are swallowed to their end but can match nothing.
 constexpr std::size_t kMaxSequence = 16;
+// An X10 mouse report is Esc [ M and then three bytes, of any value, for the
+// button and the position.
+constexpr std::string_view kX10MouseReport = "[M";
+constexpr int kX10ReportBytes = 3;
 
 // Key codes that curses decodes by the terminfo entry.
 struct CodeKey {
@@ -33,12 +38,12 @@ constexpr auto kCodes = std::to_array<CodeKey>({
     {KEY_LEFT, vk::Left},
     {KEY_RIGHT, vk::Right},
     {KEY_ENTER, vk::Action},
-    {KEY_BACKSPACE, vk::Back, ui::kBackspaceText},
+    {KEY_BACKSPACE, vk::Back},
     {KEY_HOME, vk::Home},
     {KEY_END, vk::End},
     {KEY_DC, vk::Delete},
-    // the keypad's corners and centre in application mode, as the digits
-    // whose sequences curses leaves to us below
+    // the keypad's corners and centre, as xterm's entry names them, for
+    // an entry that binds them to bytes the table below does not know
     {KEY_A1, ui::DigitKey(7), U'7'},
     {KEY_A3, ui::DigitKey(9), U'9'},
     {KEY_B2, ui::DigitKey(5), U'5'},
@@ -50,15 +55,15 @@ constexpr auto kCodes = std::to_array<CodeKey>({
 struct CharacterKey {
   char32_t ch;
   ui::VirtualKey key;
-  char32_t text;  // the character the key also types, for edit boxes
+  bool types;  // the key also carries the character, for edit boxes
 };
 constexpr auto kCharacters = std::to_array<CharacterKey>({
-    {U'*', vk::Star, U'*'},
-    {U'#', vk::Pound, U'#'},
-    {U'\r', vk::Action, 0},
-    {U'\n', vk::Action, 0},
-    {0x7F, vk::Back, ui::kBackspaceText},  // Backspace as most terminals send it
-    {0x08, vk::Back, ui::kBackspaceText},  // Backspace as Ctrl+H
+    {U'*', vk::Star, true},
+    {U'#', vk::Pound, true},
+    {U'\r', vk::Action, false},
+    {U'\n', vk::Action, false},
+    {0x7F, vk::Back, false},  // Backspace as most terminals send it
+    {0x08, vk::Back, false},  // Backspace as Ctrl+H
 });
 
 // Escape sequences that curses leaves undecoded, by what follows the Esc.
@@ -100,7 +105,10 @@ constexpr auto kSequences = std::to_array<SequenceKey>({
     {"OQ", vk::SoftRight},
     {"[[A", vk::SoftLeft},
     {"[[B", vk::SoftRight},
-    // the numeric keypad in application mode
+    // the numeric keypad in application mode, the same bytes on every
+    // terminal whatever name its entry gives them (VT100's calls keypad 0
+    // KEY_C1, 2 KEY_B2, 7 F9 and the comma F8): digits, star and Enter are
+    // the handset's keys, the others type their character
     {"OM", vk::Action},
     {"Oj", vk::Star, U'*'},
     {"Op", ui::DigitKey(0), U'0'},
@@ -113,7 +121,24 @@ constexpr auto kSequences = std::to_array<SequenceKey>({
     {"Ow", ui::DigitKey(7), U'7'},
     {"Ox", ui::DigitKey(8), U'8'},
     {"Oy", ui::DigitKey(9), U'9'},
+    {"Ok", vk::None, U'+'},
+    {"Ol", vk::None, U','},
+    {"Om", vk::None, U'-'},
+    {"On", vk::None, U'.'},
+    {"Oo", vk::None, U'/'},
+    {"OX", vk::None, U'='},
+    // the keypad's centre with Num Lock off: xterm in application and
+    // normal mode, the Linux console
+    {"OE", ui::DigitKey(5), U'5'},
+    {"[E", ui::DigitKey(5), U'5'},
+    {"[G", ui::DigitKey(5), U'5'},
 });
+
+const SequenceKey* FindSequence(std::string_view sequence) {
+  const auto row =
+      std::find_if(kSequences.begin(), kSequences.end(), [&](const SequenceKey& r) { return r.sequence == sequence; });
+  return row != kSequences.end() ? &*row : nullptr;
+}
 
 bool IsFinalByte(char32_t ch) { return ch >= 0x40 && ch <= 0x7E; }
 bool IsParameterByte(char32_t ch) { return ch >= 0x20 && ch <= 0x3F; }
@@ -125,16 +150,16 @@ bool IsPrintable(char32_t ch) {
 
 }  // namespace
 
-void KeyDecoder::Feed(TerminalInput input) {
+void KeyDecoder::Feed(const TerminalInput& input) {
   if (input.keyCode) {
     Settle();
-    const auto row = std::find_if(kCodes.begin(), kCodes.end(),
-                                  [&](const CodeKey& r) { return static_cast<std::uint32_t>(r.code) == input.value; });
-    if (row != kCodes.end()) keys_.push_back({row->key, row->text, false});
+    FeedCode(input.value, input.sequence);
     return;
   }
   const char32_t ch = input.value;
-  if (inSequence_)
+  if (reportLeft_ > 0)
+    --reportLeft_;
+  else if (inSequence_)
     FeedSequence(ch);
   else
     FeedCharacter(ch);
@@ -144,6 +169,26 @@ void KeyDecoder::Settle() {
   if (inSequence_ && sequence_.empty()) keys_.push_back({vk::Back, 0, false});
   inSequence_ = false;
   sequence_.clear();
+  reportLeft_ = 0;
+}
+
+void KeyDecoder::FeedCode(std::uint32_t code, std::string_view bound) {
+  if (code == KEY_MOUSE) {
+    // Curses stops after the report's first bytes and hands the rest over
+    // as characters: read the first ones as if they had come so too, and
+    // the whole report is swallowed.
+    for (const char byte : bound) Feed({false, static_cast<unsigned char>(byte), {}});
+    return;
+  }
+  if (bound.size() > 1 && static_cast<unsigned char>(bound.front()) == kEscape) {
+    if (const SequenceKey* row = FindSequence(bound.substr(1))) {
+      keys_.push_back({row->key, row->text, false});
+      return;
+    }
+  }
+  const auto row = std::find_if(kCodes.begin(), kCodes.end(),
+                                [&](const CodeKey& r) { return static_cast<std::uint32_t>(r.code) == code; });
+  if (row != kCodes.end()) keys_.push_back({row->key, row->text, false});
 }
 
 ui::KeyEvent KeyDecoder::TakeKey() {
@@ -158,6 +203,10 @@ void KeyDecoder::FeedCharacter(char32_t ch) {
     inSequence_ = true;
     return;
   }
+  if (ch == kRedraw) {
+    redraw_ = true;
+    return;
+  }
   if (ch >= U'0' && ch <= U'9') {
     keys_.push_back({ui::DigitKey(static_cast<int>(ch - U'0')), ch, false});
     return;
@@ -165,7 +214,7 @@ void KeyDecoder::FeedCharacter(char32_t ch) {
   const auto row =
       std::find_if(kCharacters.begin(), kCharacters.end(), [&](const CharacterKey& r) { return r.ch == ch; });
   if (row != kCharacters.end())
-    keys_.push_back({row->key, row->text, false});
+    keys_.push_back({row->key, row->types ? ch : 0, false});
   else if (IsPrintable(ch))
     keys_.push_back({vk::None, ch, false});
 }
@@ -203,9 +252,10 @@ void KeyDecoder::FeedSequence(char32_t ch) {
 }
 
 void KeyDecoder::EndSequence() {
-  const auto row =
-      std::find_if(kSequences.begin(), kSequences.end(), [&](const SequenceKey& r) { return r.sequence == sequence_; });
-  if (row != kSequences.end()) keys_.push_back({row->key, row->text, false});
+  if (sequence_ == kX10MouseReport)
+    reportLeft_ = kX10ReportBytes;
+  else if (const SequenceKey* row = FindSequence(sequence_))
+    keys_.push_back({row->key, row->text, false});
   inSequence_ = false;
   sequence_.clear();
 }

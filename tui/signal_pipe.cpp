@@ -18,11 +18,15 @@ std::atomic<bool> gChildEnded{false};
 std::atomic<bool> gInUse{false};
 static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free);
 
-constexpr std::array<int, 5> kSignals = {SIGWINCH, SIGCHLD, SIGTERM, SIGHUP, SIGINT};
+constexpr std::array<int, 6> kSignals = {SIGWINCH, SIGCONT, SIGCHLD, SIGTERM, SIGHUP, SIGINT};
+
+// While the program was stopped the terminal may have changed size without
+// telling it (the shell had the terminal): coming back counts as a resize.
+bool MeansResize(int signal) { return signal == SIGWINCH || signal == SIGCONT; }
 
 void OnSignal(int signal) {
   const int savedErrno = errno;
-  (signal == SIGWINCH ? gResized : signal == SIGCHLD ? gChildEnded : gEnded).store(true);
+  (MeansResize(signal) ? gResized : signal == SIGCHLD ? gChildEnded : gEnded).store(true);
   const int fd = gWakeFd.load();
   const unsigned char byte = 1;
   // A full pipe already wakes the loop, and the flags say the rest, so a
@@ -58,7 +62,7 @@ SignalPipe::SignalPipe() {
     saved.signal = kSignals[i];
     if (::sigaction(saved.signal, nullptr, &saved.previous) != 0) continue;
     // An ignored SIGCHLD would reap children before anyone hears how they ended.
-    if (saved.signal != SIGWINCH && saved.signal != SIGCHLD && saved.previous.sa_handler == SIG_IGN) continue;
+    if (!MeansResize(saved.signal) && saved.signal != SIGCHLD && saved.previous.sa_handler == SIG_IGN) continue;
     saved.installed = ::sigaction(saved.signal, &action, nullptr) == 0;
   }
 }
@@ -80,7 +84,5 @@ SignalPipe::Arrived SignalPipe::Take() {
   }
   return {gResized.exchange(false), gChildEnded.exchange(false), gEnded.exchange(false)};
 }
-
-bool SignalPipe::EndArrived() const { return gEnded.load(); }
 
 }  // namespace korvane::tui

@@ -10,9 +10,9 @@ namespace korvane::tui {
 
 class SignalPipe {
  public:
-  // Takes SIGWINCH, SIGCHLD, SIGTERM, SIGHUP and SIGINT; a signal that was ignored
-  // when the program started (SIGHUP under nohup) stays ignored. One
-  // SignalPipe at a time.
+  // Takes SIGWINCH, SIGCONT, SIGCHLD, SIGTERM, SIGHUP and SIGINT; a
+  // termination signal that was ignored when the program started (SIGHUP
+  // under nohup) stays ignored. One SignalPipe at a time.
   SignalPipe();
   ~SignalPipe();  // puts the previous handlers back
   SignalPipe(const SignalPipe&) = delete;
@@ -23,15 +23,12 @@ class SignalPipe {
   int Fd() const { return readFd_; }
 
   struct Arrived {
-    bool resized = false;  // SIGWINCH
+    bool resized = false;     // SIGWINCH, or SIGCONT: the size may have changed while stopped
     bool childEnded = false;  // SIGCHLD
-    bool ended = false;    // SIGTERM, SIGHUP or SIGINT
+    bool ended = false;       // SIGTERM, SIGHUP or SIGINT
   };
   // What arrived since the last call; empties the pipe.
   Arrived Take();
-  // Whether SIGTERM, SIGHUP or SIGINT arrived since the last Take(), which
-  // still reports it: asked during long work, between two waits.
-  bool EndArrived() const;
 
  private:
   struct Saved {
@@ -39,7 +36,7 @@ class SignalPipe {
     struct sigaction previous {};
     bool installed = false;
   };
-  std::array<Saved, 5> saved_;
+  std::array<Saved, 6> saved_;
   int readFd_ = -1;
   int writeFd_ = -1;
 };

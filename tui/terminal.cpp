@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "tui/curses_api.h"
+#include "tui/curses_input.h"
 #include "tui/curses_surface.h"
 #include "tui/key_map.h"
 #include "tui/screen_size.h"
@@ -50,6 +51,13 @@ Palette DetectPalette() {
   return palette;
 }
 
+// A terminal that cannot move its cursor (TERM=dumb, a printing terminal)
+// can only add lines at the bottom, never draw a screen.
+bool CanDrawScreens() {
+  const char* move = ::tigetstr("cup");
+  return move != nullptr && move != reinterpret_cast<const char*>(-1);
+}
+
 // Readable with nothing to read is the end of the input: a hung-up
 // terminal, a closed pipe, a file read to its end.
 bool InputEnded(int fd) {
@@ -81,7 +89,8 @@ struct Terminal::State {
   std::optional<CursesSurface> surface;
   // Drawn into, never shown, while the screen is too small.
   ui::TextGrid offscreen;
-  bool fits = false;  // whether the frame being drawn is shown
+  bool fits = false;        // whether the frame being drawn is shown
+  bool parkCursor = false;  // the terminal cannot hide its cursor
   KeyDecoder decoder;
   std::optional<ui::KeyEvent> release;  // of the last press, due next
   bool closed = false;                  // for good: every later Next() says Close
@@ -94,14 +103,13 @@ bool Terminal::State::ReadInput() {
   if (!screen) return false;
   bool any = false;
   for (;;) {
-    wint_t ch = 0;
-    const int got = ::wget_wch(stdscr, &ch);
-    if (got == ERR) {
+    const std::optional<TerminalInput> input = ReadTerminalInput(stdscr);
+    if (!input) {
       decoder.Settle();
       return any;
     }
     any = true;
-    decoder.Feed({got == KEY_CODE_YES, static_cast<std::uint32_t>(ch)});
+    decoder.Feed(*input);
     if (decoder.HasKey() && !decoder.InSequence()) return true;
   }
 }
@@ -117,6 +125,7 @@ bool Terminal::State::Wait() {
   return false;
 }
 
+// Measures the screen afresh and has the next frame drawn whole.
 void Terminal::State::Resize() {
   if (!screen) return;
   winsize size{};
@@ -131,6 +140,11 @@ Terminal::Terminal(int handOverFd, std::function<bool()> takeHandOver, TooSmallW
     : state_(std::make_unique<State>(handOverFd, std::move(takeHandOver), std::move(tooSmall))) {
   State& s = *state_;
   s.screen = ::newterm(nullptr, stdout, stdin);
+  if (s.screen && !CanDrawScreens()) {
+    ::endwin();
+    ::delscreen(s.screen);
+    s.screen = nullptr;
+  }
   if (!s.screen) {
     s.closed = true;
     return;
@@ -142,7 +156,7 @@ Terminal::Terminal(int handOverFd, std::function<bool()> takeHandOver, TooSmallW
   ::keypad(stdscr, TRUE);
   ::meta(stdscr, TRUE);
   ::nodelay(stdscr, TRUE);  // waiting happens in poll(), with the other files
-  ::curs_set(0);
+  s.parkCursor = ::curs_set(0) == ERR;
   s.surface.emplace(stdscr, DetectPalette(), s.unicode);
 }
 
@@ -177,6 +191,9 @@ void Terminal::EndFrame() {
     ::werase(stdscr);
     s.surface->Put(0, 0, TooSmallNotice(s.surface->Width(), s.surface->Height(), s.tooSmall), {});
   }
+  // A cursor that cannot be hidden waits in the bottom right corner rather
+  // than wherever the last change was drawn, in the middle of the text.
+  if (s.parkCursor) ::wmove(stdscr, ::getmaxy(stdscr) - 1, ::getmaxx(stdscr) - 1);
   ::wnoutrefresh(stdscr);
   ::doupdate();
 }
@@ -201,6 +218,10 @@ ui::Event Terminal::Next() {
       return {ui::Event::Kind::Resize, {}};
     }
     if (arrived.childEnded || std::exchange(s.childEnded, false)) return {ui::Event::Kind::ChildEnded, {}};
+    if (s.decoder.TakeRedraw()) {
+      s.Resize();
+      return {ui::Event::Kind::Resize, {}};
+    }
     if (s.decoder.HasKey()) {
       const ui::KeyEvent press = s.decoder.TakeKey();
       s.release = press;
@@ -215,7 +236,5 @@ ui::Event Terminal::Next() {
     if (s.Wait()) return {ui::Event::Kind::HandOver, {}};
   }
 }
-
-bool Terminal::EndAsked() { return state_->closed || state_->signals.EndArrived(); }
 
 }  // namespace korvane::tui

@@ -19,8 +19,9 @@ class Terminal : public ui::Renderer, public ui::EventSource {
   Terminal(const Terminal&) = delete;
   Terminal& operator=(const Terminal&) = delete;
 
-  // False when the terminal could not be taken over (an unknown TERM);
-  // Next() then says Close at once.
+  // False when the terminal could not be taken over (an unknown TERM, or
+  // one that cannot place its cursor, as TERM=dumb); Next() then says
+  // Close at once.
   bool Ready() const;
 
   // Below the minimum size the frame goes to a surface of the minimum size
@@ -28,12 +29,12 @@ class Terminal : public ui::Renderer, public ui::EventSource {
   ui::Surface& BeginFrame() override;
   void EndFrame() override;
   void Beep() override;
-  // Each key press is followed by its release on the next call. SIGWINCH
-  // gives Resize, SIGCHLD ChildEnded; SIGTERM, SIGHUP, SIGINT and the end of the input give
+  // Each key press is followed by its release on the next call. SIGWINCH,
+  // SIGCONT (back from a stop, when the size may have changed unheard) and
+  // Ctrl+L give Resize, and the next frame is drawn whole; SIGCHLD gives
+  // ChildEnded; SIGTERM, SIGHUP, SIGINT and the end of the input give
   // Close, and so does every call after that.
   ui::Event Next() override;
-  // True once Next() would say Close because of a signal or has said it.
-  bool EndAsked() override;
 
   static constexpr int kMinWidth = 30;
   static constexpr int kMinHeight = 12;

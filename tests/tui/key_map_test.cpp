@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "tui/curses_api.h"
@@ -32,14 +34,14 @@ std::vector<Key> Drain(KeyDecoder& decoder) {
 // writes one key's sequence.
 std::vector<Key> Decode(std::u32string_view input) {
   KeyDecoder decoder;
-  for (char32_t ch : input) decoder.Feed({false, ch});
+  for (char32_t ch : input) decoder.Feed({false, ch, {}});
   decoder.Settle();
   return Drain(decoder);
 }
 
 std::vector<Key> DecodeCode(int code) {
   KeyDecoder decoder;
-  decoder.Feed({true, static_cast<std::uint32_t>(code)});
+  decoder.Feed({true, static_cast<std::uint32_t>(code), {}});
   return Drain(decoder);
 }
 
@@ -65,9 +67,8 @@ TEST(KeyDecoder, CharactersBecomeTheHandsetKeys) {
       {U"#", {{vk::Pound, U'#'}}},
       {U"\r", {{vk::Action}}},
       {U"\n", {{vk::Action}}},
-      // Backspace is the Back key typing BS, Esc the Back key alone
-      {U"\x7f", {{vk::Back, ui::kBackspaceText}}},
-      {U"\b", {{vk::Back, ui::kBackspaceText}}},
+      {U"\x7f", {{vk::Back}}},
+      {U"\b", {{vk::Back}}},
       {U"\x1b", {{vk::Back}}},
       // typed text for edit boxes, without a key of its own
       {U"a", {{vk::None, U'a'}}},
@@ -94,7 +95,7 @@ TEST(KeyDecoder, CursesKeyCodesBecomeTheHandsetKeys) {
       {KEY_LEFT, {vk::Left}},
       {KEY_RIGHT, {vk::Right}},
       {KEY_ENTER, {vk::Action}},
-      {KEY_BACKSPACE, {vk::Back, ui::kBackspaceText}},
+      {KEY_BACKSPACE, {vk::Back}},
       {KEY_HOME, {vk::Home}},
       {KEY_END, {vk::End}},
       {KEY_DC, {vk::Delete}},
@@ -146,6 +147,112 @@ TEST(KeyDecoder, EscapeSequencesThatCursesLeavesUndecoded) {
   });
 }
 
+TEST(KeyDecoder, EveryKeypadKeyInApplicationModeIsItsDigitOrCharacter) {
+  ExpectCases({
+      {U"\x1bOp", {{vk::Digit0, U'0'}}},
+      {U"\x1bOq", {{ui::DigitKey(1), U'1'}}},
+      {U"\x1bOr", {{ui::DigitKey(2), U'2'}}},
+      {U"\x1bOs", {{ui::DigitKey(3), U'3'}}},
+      {U"\x1bOt", {{ui::DigitKey(4), U'4'}}},
+      {U"\x1bOu", {{ui::DigitKey(5), U'5'}}},
+      {U"\x1bOv", {{ui::DigitKey(6), U'6'}}},
+      {U"\x1bOw", {{ui::DigitKey(7), U'7'}}},
+      {U"\x1bOx", {{ui::DigitKey(8), U'8'}}},
+      {U"\x1bOy", {{ui::DigitKey(9), U'9'}}},
+      {U"\x1bOj", {{vk::Star, U'*'}}},
+      {U"\x1bOM", {{vk::Action}}},
+      // keys the handset lacks type their character, as the main keyboard's do
+      {U"\x1bOk", {{vk::None, U'+'}}},
+      {U"\x1bOl", {{vk::None, U','}}},
+      {U"\x1bOm", {{vk::None, U'-'}}},
+      {U"\x1bOn", {{vk::None, U'.'}}},
+      {U"\x1bOo", {{vk::None, U'/'}}},
+      {U"\x1bOX", {{vk::None, U'='}}},
+      // the centre with Num Lock off: xterm in both modes, the Linux console
+      {U"\x1bOE", {{ui::DigitKey(5), U'5'}}},
+      {U"\x1b[E", {{ui::DigitKey(5), U'5'}}},
+      {U"\x1b[G", {{ui::DigitKey(5), U'5'}}},
+  });
+}
+
+// A key code with the bytes the terminal's entry binds to it.
+std::vector<Key> DecodeBound(int code, std::string bound) {
+  KeyDecoder decoder;
+  decoder.Feed({true, static_cast<std::uint32_t>(code), std::move(bound)});
+  return Drain(decoder);
+}
+
+TEST(KeyDecoder, KeyCodesAreReadByTheBytesTheyStandForWhatEverTheirName) {
+  const int xtermKc2 = KEY_MAX + 12;  // an extended capability's code, made at run time
+  const std::vector<std::tuple<int, std::string, Key>> cases = {
+      // VT100's entry names its keypad after another layout: 2 is the
+      // centre, 7 is F9 (play), 0 and . are corners, the comma is F8 (tick)
+      {KEY_B2, "\x1bOr", {ui::DigitKey(2), U'2'}},
+      {KEY_F(9), "\x1bOw", {ui::DigitKey(7), U'7'}},
+      {KEY_F(10), "\x1bOx", {ui::DigitKey(8), U'8'}},
+      {KEY_F(0), "\x1bOy", {ui::DigitKey(9), U'9'}},
+      {KEY_C1, "\x1bOp", {vk::Digit0, U'0'}},
+      {KEY_A1, "\x1bOq", {ui::DigitKey(1), U'1'}},
+      {KEY_C3, "\x1bOn", {vk::None, U'.'}},
+      {KEY_F(8), "\x1bOl", {vk::None, U','}},
+      // xterm's: corners, the centre, and extended codes (kc2, kpZRO, kpMUL)
+      {KEY_A1, "\x1bOw", {ui::DigitKey(7), U'7'}},
+      {KEY_B2, "\x1bOu", {ui::DigitKey(5), U'5'}},
+      {xtermKc2, "\x1bOr", {ui::DigitKey(2), U'2'}},
+      {xtermKc2 + 8, "\x1bOp", {vk::Digit0, U'0'}},
+      {xtermKc2 + 6, "\x1bOj", {vk::Star, U'*'}},
+      // bytes the table does not know: the code's own meaning
+      {KEY_B2, "\x1b[218z", {ui::DigitKey(5), U'5'}},
+      {KEY_F(1), "\x1b[M", {vk::SoftLeft}},  // F1 of the SCO console, no mouse report
+      {KEY_F(8), "\x1b[W", {vk::Star}},
+      {KEY_ENTER, "\x1bOM", {vk::Action}},
+  };
+  for (const auto& [code, bound, key] : cases) EXPECT_EQ(DecodeBound(code, bound), std::vector<Key>{key}) << code;
+  // A code of a key the handset lacks stays without a key.
+  EXPECT_EQ(DecodeBound(xtermKc2 + 20, "\x1b[1;5A"), std::vector<Key>{});
+}
+
+TEST(KeyDecoder, MouseReportsGiveNoKeyAndHideNoneAfterThem) {
+  // An X10 report's three bytes are button and position plus 32: a click
+  // at column 21 is '5', which must not quit.
+  ExpectCases({
+      {U"\x1b[M 5%7", {{ui::DigitKey(7), U'7'}}},
+      {U"\x1b[M#99\x1b[M 99\r", {{vk::Action}}},
+      {U"\x1b[M\033\033\0332", {{ui::DigitKey(2), U'2'}}},
+      // SGR reports end at their M or m
+      {U"\x1b[<0;21;5M\x1b[<0;21;5m7", {{ui::DigitKey(7), U'7'}}},
+      // cut off: the keys after the pause are keys again
+      {U"\x1b[M 5", {}},
+  });
+  KeyDecoder decoder;
+  decoder.Feed({false, 0x1B, {}});
+  decoder.Feed({false, U'[', {}});
+  decoder.Feed({false, U'M', {}});
+  EXPECT_TRUE(decoder.InSequence()) << "the report is read to its end before the keys are handed on";
+  decoder.Settle();
+  decoder.Feed({false, U'5', {}});
+  EXPECT_EQ(Drain(decoder), (std::vector<Key>{{ui::DigitKey(5), U'5'}}));
+
+  // Where the entry knows the report's first bytes, curses hands them over
+  // as KEY_MOUSE and the rest as characters.
+  for (const auto& [bound, rest] : {std::pair{"\x1b[M", U" 5%"}, std::pair{"\x1b[<", U"0;21;5M"}}) {
+    KeyDecoder mouse;
+    mouse.Feed({true, static_cast<std::uint32_t>(KEY_MOUSE), bound});
+    for (char32_t ch : std::u32string_view(rest)) mouse.Feed({false, ch, {}});
+    mouse.Feed({false, U'7', {}});
+    EXPECT_EQ(Drain(mouse), (std::vector<Key>{{ui::DigitKey(7), U'7'}})) << bound;
+  }
+}
+
+TEST(KeyDecoder, CtrlLAsksForARedrawAndIsNoKey) {
+  KeyDecoder decoder;
+  EXPECT_FALSE(decoder.TakeRedraw());
+  for (char32_t ch : std::u32string_view(U"a\f\f5")) decoder.Feed({false, ch, {}});
+  EXPECT_EQ(Drain(decoder), (std::vector<Key>{{vk::None, U'a'}, {ui::DigitKey(5), U'5'}}));
+  EXPECT_TRUE(decoder.TakeRedraw());
+  EXPECT_FALSE(decoder.TakeRedraw()) << "once per call, however many came";
+}
+
 TEST(KeyDecoder, UnknownAndMalformedSequencesGiveNoKeyAndHoldUpNothing) {
   ExpectCases({
       // keys the handset does not have
@@ -187,7 +294,7 @@ TEST(KeyDecoder, KeysInOneBurstComeOutInOrder) {
 
 TEST(KeyDecoder, LoneEscWaitsOnlyForTheInputAtHand) {
   KeyDecoder decoder;
-  decoder.Feed({false, 0x1B});
+  decoder.Feed({false, 0x1B, {}});
   EXPECT_TRUE(decoder.InSequence());
   EXPECT_FALSE(decoder.HasKey());
   decoder.Settle();
@@ -197,13 +304,13 @@ TEST(KeyDecoder, LoneEscWaitsOnlyForTheInputAtHand) {
 
 TEST(KeyDecoder, KeyCodeAfterEscEndsTheEsc) {
   KeyDecoder decoder;
-  decoder.Feed({false, 0x1B});
-  decoder.Feed({true, static_cast<std::uint32_t>(KEY_UP)});
+  decoder.Feed({false, 0x1B, {}});
+  decoder.Feed({true, static_cast<std::uint32_t>(KEY_UP), {}});
   EXPECT_EQ(Drain(decoder), (std::vector<Key>{{vk::Back}, {vk::Up}}));
   // A cut-off sequence before a key code is dropped.
-  decoder.Feed({false, 0x1B});
-  decoder.Feed({false, U'['});
-  decoder.Feed({true, static_cast<std::uint32_t>(KEY_F(1))});
+  decoder.Feed({false, 0x1B, {}});
+  decoder.Feed({false, U'[', {}});
+  decoder.Feed({true, static_cast<std::uint32_t>(KEY_F(1)), {}});
   EXPECT_EQ(Drain(decoder), (std::vector<Key>{{vk::SoftLeft}}));
 }
 
@@ -216,10 +323,10 @@ TEST(KeyDecoder, AnySequenceOfBytesNeverStopsTheKeysAfterIt) {
     input.clear();
     for (int i = 0, v = n; i < 4; ++i, v /= 8) input += alphabet[static_cast<std::size_t>(v % 8)];
     KeyDecoder decoder;
-    for (char32_t ch : input) decoder.Feed({false, ch});
+    for (char32_t ch : input) decoder.Feed({false, ch, {}});
     decoder.Settle();
     Drain(decoder);
-    decoder.Feed({false, U'7'});
+    decoder.Feed({false, U'7', {}});
     EXPECT_EQ(Drain(decoder), (std::vector<Key>{{ui::DigitKey(7), U'7'}})) << n;
   }
 }

@@ -49,6 +49,17 @@ TEST(SignalPipe, ResizeAndTerminationSignalsWakeThePipeAndSayWhichCame) {
   EXPECT_FALSE(arrived.resized || arrived.ended) << "nothing new arrived";
 }
 
+TEST(SignalPipe, ComingBackFromAStopCountsAsAResize) {
+  // Resized while stopped, the program hears no SIGWINCH: the shell held
+  // the terminal. SIGCONT is its one chance to measure the screen again.
+  SignalPipe pipe;
+  ASSERT_EQ(std::raise(SIGCONT), 0);
+  EXPECT_TRUE(Readable(pipe.Fd()));
+  const SignalPipe::Arrived arrived = pipe.Take();
+  EXPECT_TRUE(arrived.resized);
+  EXPECT_FALSE(arrived.ended || arrived.childEnded);
+}
+
 TEST(SignalPipe, AChildThatEndsWakesThePipeEvenWhenSigchldWasIgnored) {
   std::signal(SIGCHLD, SIG_IGN);  // ignored, children would be reaped unheard
   SignalPipe pipe;
