@@ -3,16 +3,21 @@
 #include <algorithm>
 #include <string>
 
+#include "resources/icons.h"
 #include "resources/templates/templates.h"
 #include "shell/front_dialog.h"
 #include "ui/edit_box.h"
+#include "ui/template_layout.h"
 
 namespace korvane::dialogs {
 namespace {
 
+constexpr int kIcon = -1;  // the picture that shows the program's icon
+constexpr int kProgramIcon = 130;
 constexpr int kVersion = 1046;
 constexpr int kDescription = 1012;
 constexpr int kCredits = 1048;
+constexpr int kRoomToSpare = 1 << 16;  // rows, more than any template takes
 
 // Passes drawing on to `target` only inside the rows of `area`, so that
 // controls scrolled partly out of the client area are cut at its edges.
@@ -66,16 +71,23 @@ void AboutBox::OnUnhandledKey(const ui::KeyEvent& key) {
 
 void AboutBox::Layout(const ui::Rect& client) {
   client_ = client;
-  maxScroll_ = std::max(0, ui::UnitsToRows(Template().height) - client.height);
+  // Laid out first with room to spare, to learn the rows it takes at this
+  // width; then over those rows, moved up by the scroll. Draw cuts what lies
+  // off the screen.
+  const auto find = [this](int id) { return Item(id); };
+  const int rows = ui::PlaceTemplateControls(Template(), find, {client.x, client.y, client.width, kRoomToSpare});
+  maxScroll_ = std::max(0, rows - client.height);
   scroll_ = std::min(scroll_, maxScroll_);
-  // Laid out over the template's whole height, moved up by the scroll; Draw
-  // cuts what lies off the screen.
-  ui::Dialog::Layout({client.x, client.y - scroll_, client.width, std::max(client.height + maxScroll_, 1)});
+  ui::PlaceTemplateControls(Template(), find, {client.x, client.y - scroll_, client.width, client.height + maxScroll_});
 }
 
 void AboutBox::Draw(ui::Surface& surface) const {
   RowClip clip(surface, client_);
   ui::Dialog::Draw(clip);
+  if (const auto glyph = resources::LoadIcon(kProgramIcon)) {
+    const ui::Rect& icon = Item(kIcon)->Bounds();
+    clip.Put(icon.x, icon.y, surface.Unicode() ? glyph->unicode : glyph->ascii, {});
+  }
   // Arrows at the right edge say that there is more above or below.
   const int right = client_.x + client_.width - 1;
   if (scroll_ > 0) surface.Put(right, client_.y, surface.Unicode() ? u"↑" : u"^", {});

@@ -1,5 +1,5 @@
-// The about box: the program's name, version, description and credits, and
-// one soft key that closes it. Its template is taller than most terminals:
+// The about box: the program's glyph, name, version, description and
+// credits, and one soft key that closes it. Its template is taller than most terminals:
 // Up and Down scroll it by a row when the screen is too short. It ends with
 // 1 (the soft key) or 2 (cancel, also a hand-over).
 #pragma once

@@ -15,6 +15,7 @@ struct Icon {
 // that terminals with wide ambiguous characters still draw one cell; none
 // has an emoji form that a terminal might draw two cells wide.
 constexpr Icon kIcons[] = {
+    {130, u"\u266B", u"K"},  // the program: a pair of notes, its initial without UTF-8
     {134, u"\u266A", u"~"},  // title: music notes
     {137, u"\u25C9", u"o"},  // album: a compact disc
     {139, u"\u2023", u"-"},  // author line: a small figure

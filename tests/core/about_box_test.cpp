@@ -26,10 +26,10 @@ TEST_F(AboutBoxTest, FirstScreenInBothLanguages) {
     std::vector<std::string> rows;  // 0 to 5, then 18 and the soft key
   } cases[] = {
       {shell::FrenchOffset,
-       {" A Propos", "    KORVANE EXPLORER", "    Version 1.0 Fr", "", "  Logiciel de gestion d'albums",
+       {" A Propos", "♫   KORVANE EXPLORER", "    Version 1.0 Fr", "", "  Logiciel de gestion d'albums",
         "  CD sur SD Card incluant :", "Korvane Explorer pour terminal Linux.  ↓", " Fermer"}},
       {shell::EnglishOffset,
-       {" About", "    KORVANE EXPLORER", "    Version 1.0 En", "", "Manages CD albums on SD Card",
+       {" About", "♫   KORVANE EXPLORER", "    Version 1.0 En", "", "Manages CD albums on SD Card",
         "including :", "Korvane Explorer for the Linux terminal↓", " Close"}},
   };
   for (const auto& c : cases) {
@@ -55,8 +55,24 @@ TEST_F(AboutBoxTest, UpAndDownScrollTheTallTemplateWithinItsEnds) {
       EXPECT_EQ(Row(18), "");
     });
     for (int i = 0; i < 6; ++i) Events().Press(ui::vk::Up);
-    Events().Then([&] { EXPECT_EQ(Row(1), "    KORVANE EXPLORER"); });
+    Events().Then([&] { EXPECT_EQ(Row(1), "♫   KORVANE EXPLORER"); });
   });
+}
+
+// The program's icon is a glyph in the picture's cell, with a stand-in for
+// terminals without UTF-8.
+TEST_F(AboutBoxTest, ShowsTheProgramGlyphInItsIconSlot) {
+  for (const bool unicode : {true, false}) {
+    ui::ScriptedEvents events;
+    ui::TextGridRenderer renderer{40, 20, unicode};
+    ui::Ui ui{events, renderer};
+    AboutBox box{ui, *app};
+    events.Then([&] {
+      EXPECT_EQ(box.Item(-1)->Bounds().x, 0);
+      EXPECT_EQ(renderer.Grid().Row(1), unicode ? "♫   KORVANE EXPLORER" : "K   KORVANE EXPLORER");
+    });
+    ui.RunModal(box);
+  }
 }
 
 TEST_F(AboutBoxTest, ClosesWithTheSoftKeyBackOrAHandOver) {
