@@ -338,7 +338,10 @@ void MainWindow::DeleteAlbum() {
   if (!ask(40056)) return;
   if (!album.SourceFolder.Empty() && ask(60006))
     playlists::DeleteAlbumFolder(app_.storageRoot.View(), u"*.*", album.SourceFolder.View());
-  platform::RemoveAndSync(text::Utf16ToFileName(album.PlaylistPath.View()));
+  // A card that cannot be written keeps the album: said as for any rewrite.
+  // One already gone, removed meanwhile by someone else, is what was asked.
+  const std::string playlist = text::Utf16ToFileName(album.PlaylistPath.View());
+  if (!platform::RemoveAndSync(playlist) && ::access(playlist.c_str(), F_OK) == 0) ShowWriteError();
   Refresh(false);
 }
 

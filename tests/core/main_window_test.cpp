@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <memory>
+#include <optional>
 
 #include "catalogue/playlist_writer.h"
+#include "core/immutable_flag.h"
 #include "shell/app.h"
 #include "shell/main_window.h"
 #include "shell/startup.h"
@@ -130,6 +133,32 @@ TEST_F(MainWindowTest, DeleteAsksTwiceForAnAlbumWithAFolderAndKeepsItOnNo) {
   });
   events.Press(ui::DigitKey(5));
   Run();
+}
+
+// On a card that cannot be written the album stays, and the user is told
+// as for every other change that fails.
+TEST_F(MainWindowTest, DeleteOnACardThatCannotBeWrittenShowsTheCardError) {
+  const std::filesystem::path card = dir / "card";
+  std::optional<testing::ImmutableFlag> stuck;  // root may write a folder without write permission
+  if (::geteuid() == 0) {
+    stuck.emplace(card);
+    if (!stuck->Held()) GTEST_SKIP() << "the card's file system cannot hold the immutable flag";
+  } else {
+    std::filesystem::permissions(card, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  }
+  events.Press(Down);           // "Blue", which has no folder of its own
+  ChooseAlbumEntry(events, 2);  // "Delete"
+  events.Press(ui::vk::SoftLeft).Then([&] {
+    EXPECT_NE(Screen().find("(X) SD Card not found"), std::string::npos) << Screen();
+  });
+  events.Press(ui::vk::Action).Then([&] { EXPECT_NE(Screen().find("Blue"), std::string::npos) << Screen(); });
+  events.Press(ui::DigitKey(5));
+  Run();
+  if (stuck)
+    stuck.reset();
+  else
+    std::filesystem::permissions(card, std::filesystem::perms::owner_all);
+  EXPECT_TRUE(std::filesystem::exists(card / "a.asx"));
 }
 
 TEST_F(MainWindowTest, SortWritesTheAlbumInTitleOrderAndReselectsIt) {
