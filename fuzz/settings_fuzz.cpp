@@ -1,7 +1,7 @@
 // Any bytes as the settings file of both hives: reading the settings must
 // neither crash nor hang; a file that is not ours is never written and
-// leaves the settings as they were; in one that is, each write changes only
-// its own value and never leaves the file with fewer lines.
+// reads as no file at all; in one that is, each write changes only its own
+// value and never leaves the file with fewer lines.
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
@@ -72,7 +72,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   StorageRoot root;
   const Settings first = Read(registry, root);
   if (!RegistryText::Parse(input)) {
-    if (!SameSettings(first, Settings{}) || !root.Empty()) __builtin_trap();
+    // As if there were no settings file at all, and the card found all the same.
+    static const Registry none{RegistryFiles{}};
+    StorageRoot noRoot;
+    if (!SameSettings(first, Read(none, noRoot)) || !(root == kCard)) __builtin_trap();
     if (WriteLanguage(registry, 0) || WriteSkinChoice(registry, kSkinFolder)) __builtin_trap();
     if (ReadFile(files.currentUser) != input || ReadFile(files.localMachine) != input) __builtin_trap();
     return 0;

@@ -119,6 +119,8 @@ Environment ProcessEnvironment() {
   env.korvaneCards = get("KORVANE_CARDS");
   env.tmpDir = get("TMPDIR").value_or("");
   env.xdgRuntimeDir = get("XDG_RUNTIME_DIR").value_or("");
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"})
+    if (env.messagesLocale.empty()) env.messagesLocale = get(name).value_or("");
   env.superuser = ::geteuid() == 0;
   return env;
 }

@@ -17,6 +17,7 @@ struct Environment {
   std::optional<std::string> korvaneCards;  // KORVANE_CARDS, when set (even empty)
   std::string tmpDir = {};                  // TMPDIR
   std::string xdgRuntimeDir = {};           // XDG_RUNTIME_DIR
+  std::string messagesLocale = {};          // LC_ALL, else LC_MESSAGES, else LANG: the first not empty
   bool superuser = false;                   // the effective user is root
 };
 

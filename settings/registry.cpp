@@ -114,9 +114,10 @@ std::optional<RegistryText> Update(const fs::path& file, const std::function<voi
   edit(*text);
   if (text->Bytes() == before) return text;
   // Never write what could not be read back.
-  if (text->Bytes().size() > kFileLimit) return std::nullopt;
+  const std::string bytes = text->FileBytes();
+  if (bytes.size() > kFileLimit) return std::nullopt;
   platform::ReplacingFile out;
-  if (!out.Open(target->string()) || !out.Write(text->Bytes()) || !out.Commit()) return std::nullopt;
+  if (!out.Open(target->string()) || !out.Write(bytes) || !out.Commit()) return std::nullopt;
   return text;
 }
 

@@ -11,8 +11,8 @@
 // another wrote meanwhile, and an interrupted write leaves the old file whole.
 //
 // A missing file is an empty store. A file that cannot be used (not a
-// regular file, unreadable, over 4 MiB, or not REGEDIT4) holds no keys for
-// reading and is never written: whatever it holds stays its owner's.
+// regular file, unreadable, over 4 MiB, or not a settings text) holds no
+// keys for reading and is never written: whatever it holds stays its owner's.
 // The file may be a symbolic link, as dotfiles make it: reading follows it,
 // and a write replaces the regular file the links end at, in that file's own
 // folder, leaving the links as they are. A link that names nothing, loops,

@@ -8,6 +8,10 @@ namespace korvane::settings {
 namespace {
 
 constexpr std::string_view kHeader = "REGEDIT4";
+// The header the registry editor writes since it saves UTF-16.
+constexpr std::string_view kUnicodeHeader = "Windows Registry Editor Version 5.00";
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+constexpr std::string_view kUtf16LeMark = "\xFF\xFE";
 
 std::string Fold(std::string_view s) {
   std::string folded(s);
@@ -220,12 +224,43 @@ std::u16string UnitsOfBytes(std::span<const std::uint8_t> bytes) {
   return units;
 }
 
-RegistryText::RegistryText(std::string bytes) : bytes_(std::move(bytes)) { Index(); }
+RegistryText::RegistryText(std::string bytes, Encoding encoding) : bytes_(std::move(bytes)), encoding_(encoding) {
+  Index();
+}
 
 std::optional<RegistryText> RegistryText::Parse(std::string bytes) {
-  const std::string_view first = std::string_view(bytes).substr(0, bytes.find('\n'));
-  if (!bytes.empty() && TrimEnd(first) != kHeader) return std::nullopt;
-  return RegistryText(std::move(bytes));
+  Encoding encoding = Encoding::Utf8;
+  if (bytes.starts_with(kUtf8Mark)) {
+    encoding = Encoding::Utf8WithMark;
+    bytes.erase(0, kUtf8Mark.size());
+  } else if (bytes.starts_with(kUtf16LeMark)) {
+    if (bytes.size() % 2 != 0) return std::nullopt;
+    const auto data = std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()).subspan(2);
+    const std::u16string units = UnitsOfBytes(data);
+    std::string utf8 = text::U8(units);
+    // Lines are kept byte for byte: text that UTF-8 cannot give back (an
+    // unpaired surrogate) would change at the first write.
+    if (text::U16(utf8) != units) return std::nullopt;
+    encoding = Encoding::Utf16Le;
+    bytes = std::move(utf8);
+  }
+  const std::string_view first = TrimEnd(std::string_view(bytes).substr(0, bytes.find('\n')));
+  if (!bytes.empty() && first != kHeader && first != kUnicodeHeader) return std::nullopt;
+  return RegistryText(std::move(bytes), encoding);
+}
+
+std::string RegistryText::FileBytes() const {
+  switch (encoding_) {
+    case Encoding::Utf8:
+      return bytes_;
+    case Encoding::Utf8WithMark:
+      return std::string(kUtf8Mark) + bytes_;
+    case Encoding::Utf16Le: {
+      const std::vector<std::uint8_t> data = BytesOfUnits(text::U16(bytes_));
+      return std::string(kUtf16LeMark) + std::string(data.begin(), data.end());
+    }
+  }
+  return bytes_;
 }
 
 void RegistryText::Index() {
@@ -289,7 +324,7 @@ void RegistryText::InsertAfter(const Line& line, const std::string& text) {
 void RegistryText::AddKey(std::string_view keyPath) {
   if (HasKey(keyPath)) return;
   const std::string end = LineEnd();
-  if (bytes_.empty()) bytes_ = std::string(kHeader) + end;
+  if (bytes_.empty()) bytes_ = std::string(encoding_ == Encoding::Utf16Le ? kUnicodeHeader : kHeader) + end;
   if (!bytes_.ends_with('\n')) bytes_ += end;
   bytes_ += end + "[" + std::string(keyPath) + "]" + end;
   Index();

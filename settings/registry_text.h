@@ -20,8 +20,12 @@
 //                   which "text" would give back two bytes longer.
 //
 // Reading is lenient about what it does not use and strict about what it
-// does. The first line must be REGEDIT4 (an empty file is an empty store);
-// lines end in "\n" or "\r\n"; trailing blanks are ignored. Key names and
+// does. The first line must be REGEDIT4, or "Windows Registry Editor
+// Version 5.00" (the same text form, as the registry editor saves it); an
+// empty file is an empty store. The file is UTF-8, also after a byte order
+// mark, or UTF-16LE after its byte order mark (as the version 5 form is
+// saved); a write keeps the file's encoding and mark. Lines end in "\n" or
+// "\r\n"; trailing blanks are ignored. Key names and
 // value names compare without regard to ASCII case, as the registry's do.
 // Lines it does not understand (comments, "@=" defaults, deletions, hex
 // continued over several lines, anything malformed or not UTF-8) are
@@ -63,11 +67,15 @@ std::u16string UnitsOfBytes(std::span<const std::uint8_t> bytes);
 // control characters (the caller makes sure).
 class RegistryText {
  public:
-  // Nothing when `bytes` is neither empty nor a REGEDIT4 text: such a file
-  // is not one of ours and must be left alone.
+  // Nothing when `bytes` is neither empty nor a settings text (or UTF-16LE
+  // that does not give the same units back through UTF-8): such a file is
+  // not one of ours and must be left alone.
   static std::optional<RegistryText> Parse(std::string bytes);
 
+  // The text, as UTF-8 without a byte order mark.
   const std::string& Bytes() const { return bytes_; }
+  // The file's bytes: the text in the encoding it was read in.
+  std::string FileBytes() const;
   bool HasKey(std::string_view keyPath) const;
   std::optional<RegistryValue> Find(std::string_view keyPath, std::string_view name) const;
 
@@ -90,12 +98,15 @@ class RegistryText {
     RegistryValue value;
   };
 
-  explicit RegistryText(std::string bytes);
+  enum class Encoding { Utf8, Utf8WithMark, Utf16Le };
+
+  RegistryText(std::string bytes, Encoding encoding);
   void Index();
   std::string LineEnd() const;
   void InsertAfter(const Line& line, const std::string& text);
 
   std::string bytes_;
+  Encoding encoding_;
   std::vector<Line> lines_;
 };
 

@@ -2,17 +2,27 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <optional>
 #include <string>
 
 namespace korvane::settings {
 namespace {
 
+constexpr std::u16string_view kDefaultBrowserClass = u"IExplore";
+constexpr std::uint32_t kDefaultPlayCommand = 40029;
+
+// Values are read from `key`, or from none (nothing is present) when the
+// settings file cannot serve.
+std::optional<RegistryValue> Query(const RegistryKey* key, std::u16string_view name, std::size_t room) {
+  return key ? key->Query(name, room) : std::nullopt;
+}
+
 // A text value of room 2 * N bytes: its units up to the first zero (a value
 // stored without a terminator simply ends with its bytes). False, leaving
 // `field` alone, when it is absent or does not fit whole.
 template <std::size_t N>
-bool ReadText(const RegistryKey& key, std::u16string_view name, text::FixedText<N>& field) {
-  const auto value = key.Query(name, 2 * N);
+bool ReadText(const RegistryKey* key, std::u16string_view name, text::FixedText<N>& field) {
+  const auto value = Query(key, name, 2 * N);
   if (!value) return false;
   std::u16string units = UnitsOfBytes(value->data);
   units.resize(std::min(units.size(), units.find(u'\0')));
@@ -20,7 +30,7 @@ bool ReadText(const RegistryKey& key, std::u16string_view name, text::FixedText<
 }
 
 template <std::size_t N>
-void ReadTextOr(const RegistryKey& key, std::u16string_view name, text::FixedText<N>& field,
+void ReadTextOr(const RegistryKey* key, std::u16string_view name, text::FixedText<N>& field,
                 std::u16string_view fallback) {
   if (!ReadText(key, name, field)) field.Assign(fallback);
 }
@@ -28,8 +38,8 @@ void ReadTextOr(const RegistryKey& key, std::u16string_view name, text::FixedTex
 // A number value of room 4 bytes, read over `number`: the stored bytes
 // replace its low bytes, as they would fill the start of the room, so a
 // shorter value leaves the high bytes as they were.
-bool ReadNumber(const RegistryKey& key, std::u16string_view name, std::uint32_t& number) {
-  const auto value = key.Query(name, 4);
+bool ReadNumber(const RegistryKey* key, std::u16string_view name, std::uint32_t& number) {
+  const auto value = Query(key, name, 4);
   if (!value) return false;
   for (std::size_t i = 0; i < value->data.size(); ++i) {
     const unsigned shift = 8 * static_cast<unsigned>(i);
@@ -38,7 +48,7 @@ bool ReadNumber(const RegistryKey& key, std::u16string_view name, std::uint32_t&
   return true;
 }
 
-bool IsOne(const RegistryKey& key, std::u16string_view name) {
+bool IsOne(const RegistryKey* key, std::u16string_view name) {
   std::uint32_t number = 0;
   return ReadNumber(key, name, number) && number == 1;
 }
@@ -56,21 +66,28 @@ bool PlayerNamesAreDefault(const Settings& settings) {
   return settings.PlayerClass.View() == kDefaultPlayerClass && settings.PlayerTitle.View() == kDefaultPlayerTitle;
 }
 
-void ReadSettings(Settings& settings, StorageRoot& root, const Registry& registry, const StoragePlaces& places) {
+bool ReadSettings(Settings& settings, StorageRoot& root, const Registry& registry, const StoragePlaces& places) {
   auto key = registry.CreateKey(Hive::CurrentUser, kSettingsKey);
-  if (!key) return;
-  ReadTextOr(*key, u"CWMP", settings.PlayerClass, kDefaultPlayerClass);
-  ReadTextOr(*key, u"TWMP", settings.PlayerTitle, kDefaultPlayerTitle);
-  ReadTextOr(*key, u"CWIE", settings.BrowserClass, u"IExplore");
-  if (!ReadNumber(*key, u"PWMP", settings.PlayCommand)) settings.PlayCommand = 40029;
+  const RegistryKey* const from = key ? &*key : nullptr;
+  ReadTextOr(from, u"CWMP", settings.PlayerClass, kDefaultPlayerClass);
+  ReadTextOr(from, u"TWMP", settings.PlayerTitle, kDefaultPlayerTitle);
+  ReadTextOr(from, u"CWIE", settings.BrowserClass, kDefaultBrowserClass);
+  if (!ReadNumber(from, u"PWMP", settings.PlayCommand)) settings.PlayCommand = kDefaultPlayCommand;
 
-  if (LocateStorageRoot(places, root) == 1) key->Set(u"SD_Path", kRegSz, BytesOfUnits(root.View()));
+  // The card is found whatever the settings file holds.
+  if (LocateStorageRoot(places, root) == 1 && key) key->Set(u"SD_Path", kRegSz, BytesOfUnits(root.View()));
 
   auto language = static_cast<std::uint32_t>(settings.LanguageOffset);
-  settings.FirstRun = !ReadNumber(*key, u"Lang", language) || language == 1;
-  settings.LanguageOffset = settings.FirstRun ? 500 : static_cast<std::int32_t>(language);
-  settings.RandomOrder = IsOne(*key, u"Alea");
-  settings.CloseOthersFirst = IsOne(*key, u"Free");
+  const bool languageRead = ReadNumber(from, u"Lang", language);
+  // Without a store the language chosen at a first start could not be kept:
+  // there is none.
+  settings.FirstRun = key && (!languageRead || language == 1);
+  // Only French and English have texts: any other number, typed by hand or
+  // left by another program, reads as English rather than as no texts.
+  settings.LanguageOffset = languageRead && language == 0 ? 0 : 500;
+  settings.RandomOrder = IsOne(from, u"Alea");
+  settings.CloseOthersFirst = IsOne(from, u"Free");
+  return key.has_value();
 }
 
 bool WriteLanguage(const Registry& registry, std::int32_t languageOffset) {
@@ -85,7 +102,7 @@ bool WriteSkinChoice(const Registry& registry, std::u16string_view skinFolder) {
   const auto key = registry.OpenKey(Hive::CurrentUser, kSettingsKey);
   text::FixedText<20> valueName;
   text::FixedText<60> playerKeyPath;
-  if (!key || !ReadText(*key, u"SkinDirWMP", valueName) || !ReadText(*key, u"SkinWMP", playerKeyPath)) return false;
+  if (!key || !ReadText(&*key, u"SkinDirWMP", valueName) || !ReadText(&*key, u"SkinWMP", playerKeyPath)) return false;
   auto playerKey = registry.OpenKey(Hive::LocalMachine, playerKeyPath.View());
   std::u16string folder(skinFolder);
   folder += u'\0';

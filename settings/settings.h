@@ -43,16 +43,21 @@ struct Settings {
 //   TWMP   REG_SZ       40  PlayerTitle       "Windows Media"
 //   CWIE   REG_SZ       60  BrowserClass      "IExplore"
 //   PWMP   REG_DWORD     4  PlayCommand       40029
-//   Lang   REG_DWORD     4  LanguageOffset    500 and FirstRun set; a stored 1 counts as absent
+//   Lang   REG_DWORD     4  LanguageOffset    500 and FirstRun set; a stored 1 counts as absent,
+//                                             0 is French, any other number English (500)
 //   Alea   REG_DWORD     4  RandomOrder       off; on exactly when the number is 1
 //   Free   REG_DWORD     4  CloseOthersFirst  off; on exactly when the number is 1
 //
 // Between PWMP and Lang the root is located; when a card was chosen, SD_Path
 // is set to the root as REG_SZ without a terminator (size twice its length),
-// for other programs; Korvane never reads it. When the key can be neither
-// opened nor created, nothing is read, the root is not located and both
-// records keep what they held.
-void ReadSettings(Settings& settings, StorageRoot& root, const Registry& registry, const StoragePlaces& places);
+// for other programs; Korvane never reads it.
+//
+// When the key can be neither opened nor created (a settings file Korvane
+// cannot use, which is left as it is, or a folder it cannot write), every
+// value takes its default, FirstRun stays off (no language chosen could be
+// kept), the root is located all the same and nothing is written; the
+// result is false. True when the values came from the key.
+bool ReadSettings(Settings& settings, StorageRoot& root, const Registry& registry, const StoragePlaces& places);
 
 // Whether the player's names are still those of the handset's player.
 bool PlayerNamesAreDefault(const Settings& settings);

@@ -1,12 +1,22 @@
 #include "shell/app.h"
 
 #include <filesystem>
+#include <string_view>
 
 #include "platform/leftover_files.h"
 #include "platform/program_files.h"
 #include "text/unicode.h"
 
 namespace korvane::shell {
+namespace {
+
+// "fr", "fr_CA.UTF-8", "fr@euro": the language is the part before "_", "." or "@".
+bool LocaleSpeaksFrench(std::string_view locale) {
+  return locale.starts_with("fr") &&
+         (locale.size() == 2 || std::string_view("_.@").find(locale[2]) != std::string_view::npos);
+}
+
+}  // namespace
 
 App::App(platform::Environment environment, platform::CardSource cardSource)
     : env(std::move(environment)),
@@ -17,7 +27,11 @@ App::App(platform::Environment environment, platform::CardSource cardSource)
       asf(texts) {}
 
 void App::Start(std::string_view privateTempFolder) {
-  settings::ReadSettings(settings, storageRoot, registry, settings::FindStoragePlaces(env, cards));
+  if (!settings::ReadSettings(settings, storageRoot, registry, settings::FindStoragePlaces(env, cards))) {
+    // The language the user chose is in that file: the locale's is the best guess.
+    settings.LanguageOffset = LocaleSpeaksFrench(env.messagesLocale) ? FrenchOffset : EnglishOffset;
+    unusedSettingsFile = registry.Files().currentUser.string();
+  }
   texts.LanguageOffset = settings.LanguageOffset;
   tempFolder = text::FileNameToUtf16(privateTempFolder);
   const std::u16string_view page = texts.ShortText(60016);

@@ -45,6 +45,9 @@ struct App {
   std::u16string windowTitle = u"Korvane Explorer";
   std::u16string tempFolder;  // absolute, ends with "/"; empty when none could be had
   std::u16string helpFile;    // empty when the help page is missing
+  // The settings file that could not be used this run (the values then are
+  // the defaults, the language the locale's); empty when none.
+  std::string unusedSettingsFile;
   bool lowSpace = false;
   bool shellLaunched = false;
   // The dialog in front; a hand-over from a second launch cancels it.
@@ -56,7 +59,10 @@ struct App {
 
   // Reads the settings (which locates the storage root), takes the private
   // temporary folder (PrivateTempFolder's answer, found once for the run by
-  // whoever also puts the lock there) and finds the help page.
+  // whoever also puts the lock there) and finds the help page. When the
+  // settings file cannot be used, the run speaks the locale's language
+  // (French for a locale of "fr", else English) and the file is named in
+  // unusedSettingsFile.
   void Start(std::string_view privateTempFolder);
   // Removes what a killed run left behind beside the albums and the
   // settings (also in the folder a linked settings file lives in), and in

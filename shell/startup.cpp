@@ -1,12 +1,30 @@
 #include "shell/startup.h"
 
+#include <string>
+
 #include "shell/main_window.h"
+#include "text/unicode.h"
 
 namespace korvane::shell {
+namespace {
+
+constexpr std::uint32_t kSettingsNotUsed = 60048;
+
+}  // namespace
 
 int RunMainWindow(App& app, ui::Ui& ui) {
+  TellUnusedSettings(app, ui);
   MainWindow window(ui, app);
   return ui.RunModal(window) < 0 ? kExitNoWindow : kExitNormal;
+}
+
+void TellUnusedSettings(App& app, ui::Ui& ui) {
+  if (app.unusedSettingsFile.empty()) return;
+  std::u16string message(app.texts.Text(kSettingsNotUsed));
+  if (const auto at = message.find(u"%s"); at != std::u16string::npos)
+    message.replace(at, 2, text::FileNameToUtf16(app.unusedSettingsFile));
+  app.unusedSettingsFile.clear();
+  ui.MessageBox(message, app.texts.ShortText(60003), ui::MessageIcon::Warning, ui::MessageButtons::Ok);
 }
 
 }  // namespace korvane::shell

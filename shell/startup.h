@@ -15,4 +15,8 @@ inline constexpr int kExitNoWindow = 0;
 // Shows the main window on `ui` and returns the exit code.
 int RunMainWindow(App& app, ui::Ui& ui);
 
+// Tells the user, once, in a message box over the dialog in front, which
+// settings file could not be used this run; nothing when none.
+void TellUnusedSettings(App& app, ui::Ui& ui);
+
 }  // namespace korvane::shell

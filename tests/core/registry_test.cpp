@@ -36,6 +36,12 @@ std::vector<std::uint8_t> Bytes(std::initializer_list<int> bytes) {
 
 std::vector<std::uint8_t> Units(std::u16string_view units) { return BytesOfUnits(units); }
 
+// A file as the registry editor saves it: UTF-16LE after its byte order mark.
+std::string Utf16LeFile(std::u16string_view text) {
+  const std::vector<std::uint8_t> bytes = BytesOfUnits(text);
+  return "\xFF\xFE" + std::string(bytes.begin(), bytes.end());
+}
+
 std::set<std::string> Entries(const fs::path& folder) {
   std::set<std::string> names;
   for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
@@ -189,6 +195,42 @@ TEST_F(RegistryFile, WriteChangesOneLineAndKeepsEveryOtherByte) {
   }
 }
 
+// A byte order mark before the header, and the header and UTF-16LE of the
+// registry editor's later files, read as usual; a write keeps the file's
+// encoding, its mark and its header.
+TEST_F(RegistryFile, MarkedAndUnicodeFilesAreReadAndWrittenInTheirOwnEncoding) {
+  const std::u16string unicode = u"Windows Registry Editor Version 5.00\r\n\r\n" + text::U16(kKeyLine) +
+                                 u"\r\n\"Lang\"=dword:00000000\r\n\"CWMP\"=\"vlc é\"\r\n";
+  const std::u16string unicodeAfter = unicode + u"\"New\"=dword:000001f4\r\n";
+  const std::string regedit4 = "REGEDIT4\n\n" + kKeyLine + "\n\"Lang\"=dword:00000000\n\"CWMP\"=\"vlc é\"\n";
+  const std::string regedit4After = regedit4 + "\"New\"=dword:000001f4\n";
+  struct Case {
+    const char* what;
+    std::string before;
+    std::string after;  // once "New" = 500 is set
+  } cases[] = {
+      {"UTF-8 with a byte order mark", "\xEF\xBB\xBF" + regedit4, "\xEF\xBB\xBF" + regedit4After},
+      {"the registry editor's UTF-16LE", Utf16LeFile(unicode), Utf16LeFile(unicodeAfter)},
+      {"the version 5 header in UTF-8", text::U8(unicode), text::U8(unicodeAfter)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteFile(file, c.before);
+    auto key = Create();
+    ASSERT_TRUE(key);
+    EXPECT_EQ(key->Query(u"Lang", 4), (RegistryValue{kRegDword, Bytes({0, 0, 0, 0})}));
+    EXPECT_EQ(key->Query(u"CWMP", 100), (RegistryValue{kRegSz, Units(std::u16string(u"vlc é") + u'\0')}));
+    EXPECT_TRUE(key->Set(u"New", kRegDword, Bytes({0xF4, 0x01, 0, 0})));
+    EXPECT_TRUE(ReadFile(file) == c.after);
+    EXPECT_TRUE(registry.OpenKey(Hive::CurrentUser, kKey)->Query(u"New", 4));
+  }
+  // A file that is only a mark is an empty store, and a new key follows the
+  // file's form.
+  WriteFile(file, "\xFF\xFE");
+  ASSERT_TRUE(Create());
+  EXPECT_TRUE(ReadFile(file) == Utf16LeFile(u"Windows Registry Editor Version 5.00\n\n" + text::U16(kKeyLine) + u"\n"));
+}
+
 TEST_F(RegistryFile, FilesThatAreNotOursAreNeverRewritten) {
   struct Case {
     const char* what;
@@ -198,6 +240,9 @@ TEST_F(RegistryFile, FilesThatAreNotOursAreNeverRewritten) {
       {"cut in the first line", "REGE"},
       {"binary", std::string("\x7F" "ELF\x02\x01\x01\0\0\0", 10)},
       {"too large", "REGEDIT4\n" + std::string(5 * 1024 * 1024, ';')},
+      {"UTF-16 without its byte order mark", std::string("R\0E\0G\0E\0D\0I\0T\0" "4\0", 16)},
+      {"UTF-16 cut in a unit", Utf16LeFile(u"REGEDIT4\n") + "\n"},
+      {"UTF-16 with an unpaired surrogate", Utf16LeFile(std::u16string(u"REGEDIT4\n;") + char16_t{0xD800} + u"\n")},
   };
   for (const auto& c : cases) {
     WriteFile(file, c.bytes);

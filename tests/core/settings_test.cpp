@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "settings/registry.h"
 #include "settings/settings.h"
@@ -66,10 +68,15 @@ TEST_F(SettingsStore, EachValueIsReadWithItsRoomOrTakesItsDefault) {
       {"\"Lang\"=dword:00000000\n", "0 " + defaults},
       {"\"Lang\"=dword:00000001\n", "500 first " + defaults},
       {"\"Lang\"=dword:000001f4\n", "500 " + defaults},
-      {"\"Lang\"=dword:00000007\n", "7 " + defaults},
+      // Only 0 and 500 have texts: any other number is English, and no first start.
+      {"\"Lang\"=dword:00000007\n", "500 " + defaults},
+      {"\"Lang\"=dword:000003e8\n", "500 " + defaults},
+      {"\"Lang\"=dword:00000500\n", "500 " + defaults},
+      {"\"Lang\"=dword:ffffffff\n", "500 " + defaults},
       {"\"Lang\"=hex:00,00,00,00,00\n", "500 first " + defaults},  // larger than its room
-      // A shorter value fills only the low bytes of the number, here of 500.
-      {"\"Lang\"=hex:00\n", "256 " + defaults},
+      // A shorter value fills only the low bytes of the number, here of 500:
+      // 256, which is English too.
+      {"\"Lang\"=hex:00\n", "500 " + defaults},
       {"\"Alea\"=dword:00000002\n\"Free\"=dword:00000000\n", "500 first " + defaults},
       {"\"Alea\"=dword:00000001\n\"Free\"=dword:00000001\n", "500 first random close " + defaults},
       {"\"CWMP\"=\"vlc\"\n\"TWMP\"=\"" + title19 + "\"\n\"CWIE\"=\"firefox\"\n\"PWMP\"=dword:00000005\n",
@@ -86,12 +93,60 @@ TEST_F(SettingsStore, EachValueIsReadWithItsRoomOrTakesItsDefault) {
   }
 }
 
-TEST_F(SettingsStore, KeyThatCanBeNeitherOpenedNorCreatedLeavesTheStartUpDefaults) {
-  WriteFile(files.currentUser, "not a settings file\n");
-  const Settings s = Read(oneCard);
-  EXPECT_EQ(Describe(s), "500 '' '' '' 0");
-  EXPECT_TRUE(root.Empty());  // the root was not even located
-  EXPECT_EQ(ReadFile(files.currentUser), "not a settings file\n");
+// A settings file Korvane cannot use: every value takes its default, there
+// is no first start (a language chosen could not be kept), the card is found
+// all the same, and the file stays exactly as it was.
+TEST_F(SettingsStore, SettingsFileThatCannotBeUsedGivesTheDefaultsAndTheCardAllTheSame) {
+  const std::string defaults = "500 'WMP8.0 for SmartPhone' 'Windows Media' 'IExplore' 40029";
+  const struct {
+    const char* what;
+    std::string bytes;
+  } unusable[] = {
+      {"not a settings file", "not a settings file\n\"Lang\"=dword:00000000\n"},
+      {"binary", std::string("\x7F" "ELF\x02\x01\x01\0\0\0", 10)},
+      {"over 4 MiB", kHead + std::string(5 * 1024 * 1024, ';')},
+  };
+  for (const auto& f : unusable) {
+    SCOPED_TRACE(f.what);
+    WriteFile(files.currentUser, f.bytes);
+    root.Clear();
+    Settings s;
+    s.LanguageOffset = 0;  // what the file cannot say is not taken from before
+    EXPECT_FALSE(ReadSettings(s, root, registry, oneCard));
+    EXPECT_EQ(Describe(s), defaults);
+    EXPECT_EQ(U8(root.View()), "/media/u/CARD");
+    EXPECT_TRUE(ReadFile(files.currentUser) == f.bytes);
+  }
+  // Nor what is not a file at all: a FIFO, which must not hang the reader, and a folder.
+  Settings s;
+  fs::remove(files.currentUser);
+  ASSERT_EQ(::mkfifo(files.currentUser.c_str(), 0600), 0);
+  EXPECT_FALSE(ReadSettings(s, root, registry, oneCard));
+  EXPECT_TRUE(fs::is_fifo(files.currentUser));
+  fs::remove(files.currentUser);
+  fs::create_directory(files.currentUser);
+  root.Clear();
+  EXPECT_FALSE(ReadSettings(s, root, registry, oneCard));
+  EXPECT_EQ(U8(root.View()), "/media/u/CARD");
+  EXPECT_TRUE(fs::is_empty(files.currentUser));
+  EXPECT_EQ(fs::directory_iterator(files.currentUser.parent_path())->path(), files.currentUser);  // nothing beside it
+}
+
+// Settings saved with a byte order mark, or by the registry editor in UTF-16
+// with its version 5 header, are read as usual.
+TEST_F(SettingsStore, MarkedAndUnicodeSettingsFilesAreReadAsUsual) {
+  const std::string lines =
+      "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\Brindlecot\\Korvane]\r\n"
+      "\"Lang\"=dword:00000000\r\n\"CWMP\"=\"vlc\"\r\n";
+  const std::vector<std::uint8_t> units = BytesOfUnits(text::U16(lines));
+  for (const std::string& bytes : {"\xEF\xBB\xBF" + lines, "\xFF\xFE" + std::string(units.begin(), units.end())}) {
+    WriteFile(files.currentUser, bytes);
+    Settings s;
+    EXPECT_TRUE(ReadSettings(s, root, registry, oneCard));
+    EXPECT_EQ(Describe(s), "0 'vlc' 'Windows Media' 'IExplore' 40029");
+    EXPECT_EQ(StoredPath(), (RegistryValue{kRegSz, BytesOfUnits(u"/media/u/CARD")}));
+    EXPECT_TRUE(ReadFile(files.currentUser).starts_with(bytes.substr(0, 3)));  // still in its own encoding
+  }
 }
 
 TEST_F(SettingsStore, RecordsTheRootWithoutTerminatorOnlyWhenACardWasChosen) {
