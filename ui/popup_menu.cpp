@@ -13,7 +13,11 @@ namespace {
 // cannot show dim text (greying would not show otherwise), and the mark of
 // a sub-menu.
 std::u16string EntryLine(const MenuItem& item, const Surface& surface) {
-  std::u16string line = item.greyed && !surface.ShowsDim() ? u"[" + item.text + u"]" : item.text;
+  std::u16string line = item.text;
+  if (item.greyed && !surface.ShowsDim()) {
+    while (!line.empty() && line.back() == u' ') line.pop_back();
+    line = u"[" + line + u"]";
+  }
   if (item.IsPopup()) line += surface.Unicode() ? u" ›" : u" >";
   return line;
 }
