@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "tests/tui/saved_signals.h"
 #include "text/unicode.h"
 
 namespace korvane::tui {
@@ -47,6 +48,7 @@ class CursesScreen {
     return {chars[0], attributes};
   }
 
+  SavedSignals signals_;  // first: given back after curses has ended
   FILE* out_;
   FILE* in_;
   SCREEN* screen_ = nullptr;

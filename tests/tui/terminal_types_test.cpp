@@ -6,12 +6,12 @@
 #include <unistd.h>
 
 #include <array>
-#include <csignal>
 #include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "tests/tui/saved_signals.h"
 #include "tui/curses_input.h"
 #include "tui/key_map.h"
 
@@ -27,12 +27,10 @@ struct Key {
 };
 
 // Curses set up for a terminal type, reading what the test writes as that
-// terminal would. Curses takes over the signals it finds at their default;
-// they are given back, so the other tests find them as they were.
+// terminal would.
 class CursesOnPipe {
  public:
   explicit CursesOnPipe(const char* type) {
-    for (std::size_t i = 0; i < kSignals.size(); ++i) ::sigaction(kSignals[i], nullptr, &saved_[i]);
     int fds[2];
     if (::pipe(fds) != 0) return;
     writeFd_ = fds[1];
@@ -52,7 +50,6 @@ class CursesOnPipe {
     if (input_) std::fclose(input_);
     if (output_) std::fclose(output_);
     if (writeFd_ >= 0) ::close(writeFd_);
-    for (std::size_t i = 0; i < kSignals.size(); ++i) ::sigaction(kSignals[i], &saved_[i], nullptr);
   }
   CursesOnPipe(const CursesOnPipe&) = delete;
   CursesOnPipe& operator=(const CursesOnPipe&) = delete;
@@ -74,8 +71,7 @@ class CursesOnPipe {
   }
 
  private:
-  static constexpr std::array<int, 5> kSignals = {SIGINT, SIGTERM, SIGTSTP, SIGWINCH, SIGQUIT};
-  std::array<struct sigaction, 5> saved_{};
+  SavedSignals signals_;  // first: given back after curses has ended
   int writeFd_ = -1;
   FILE* input_ = nullptr;
   FILE* output_ = nullptr;
