@@ -2,7 +2,8 @@
 # Albums with CJK names under both soft-key menus, in a real terminal: the
 # menus' frames fall on halves of the names' wide characters. After a full
 # repaint (the terminal resized and back) the screen is the very screen of
-# before: no row moved by a cell, no frame lost its right edge.
+# before: no row moved by a cell, no frame lost its right edge. Names with a
+# bidi override or a zero-width space show those as '?'.
 #   screen_wide_test.sh BUILD_DIR
 set -u
 source "$(dirname "$0")/lib.sh"
@@ -13,7 +14,7 @@ set_language en
 n=0
 for name in a坂本龍一の戦場のメリークリスマス bb宇多田ヒカルの初恋です c久石譲の千と千尋の神隠し \
   dd美空ひばりの川の流れのように e椎名林檎の無罪モラトリアム ff安室奈美恵のファイナリー g中島みゆきの時代です \
-  hh坂本九の上を向いて歩こう i小田和正の言葉にできない jj松任谷由実のひこうき雲; do
+  hh坂本九の上を向いて歩こう i小田和正の言葉にできない jj松任谷由実のひこうき雲 $'evil\u202Eabc' $'Ab\u200Bba'; do
   n=$((n + 1))
   printf '{"name":"%s","marked":false,"folder":null,"entries":[{"title":"Intro","author":"Ann","href":"%s","duration":205}]}' \
     "$name" "$card/a.mp3" | "$inspect" write-playlist "$card/album$n.asx"
@@ -24,6 +25,8 @@ is_screen() { [ "$(screen)" = "$1" ]; }
 
 start 40 20
 wait_for "jj松任谷由実" || fail "the albums are shown"
+shows "evil?abc" || fail "a bidi override shows as ?"
+shows "Ab?ba" || fail "a zero-width space shows as ?"
 for menu in F1 F2; do
   keys "$menu"
   if [ "$menu" = F1 ]; then wait_for "Play selection"; else wait_for "Quit [5]"; fi || fail "$menu opens its menu"
