@@ -1,7 +1,8 @@
 // The about box: the program's glyph, name, version, description and
-// credits, and one soft key that closes it. Its template is taller than most terminals:
-// Up and Down scroll it by a row when the screen is too short. It ends with
-// 1 (the soft key) or 2 (cancel, also a hand-over).
+// credits, and one soft key that closes it. Its template is taller than most
+// terminals: Up and Down scroll it by a row when the screen is too short, as
+// any dialog taller than the screen where nothing takes the focus. It ends
+// with 1 (the soft key) or 2 (cancel, also a hand-over).
 #pragma once
 
 #include <cstdint>
@@ -18,15 +19,9 @@ class AboutBox : public ui::Dialog {
 
   bool OnInit() override;
   void OnCommand(std::uint32_t command) override;
-  void OnUnhandledKey(const ui::KeyEvent& key) override;
-  void Layout(const ui::Rect& client) override;
-  void Draw(ui::Surface& surface) const override;
 
  private:
   shell::App& app_;
-  ui::Rect client_;
-  int scroll_ = 0;     // rows of the template above the screen
-  int maxScroll_ = 0;  // rows the template overflows the screen by
 };
 
 }  // namespace korvane::dialogs

@@ -52,10 +52,14 @@ class Dialog {
   virtual void OnClose();
   // The dialog has ended and is about to go.
   virtual void OnDestroy() {}
-  // Places the controls in `client` (cells). The default maps the
-  // template's dialog units onto cells.
+  // Places the controls in `client` (cells). The default lays the template
+  // out (PlaceTemplateControls); when it is taller than the client, it
+  // scrolls: a column is left to the marks that more lies above or below,
+  // and the view follows the focus, to the end on the last control that
+  // takes it.
   virtual void Layout(const Rect& client);
-  // A key no control took: Back sends IdCancel, Up and Down move the focus.
+  // A key no control took: Back sends IdCancel, Up and Down move the focus,
+  // or scroll by a row a dialog where nothing takes the focus.
   virtual void OnUnhandledKey(const KeyEvent& key);
   // An overlay (a message box) is drawn over the dialog beneath it rather
   // than filling the screen.
@@ -106,6 +110,11 @@ class Dialog {
   virtual void Draw(Surface& surface) const;
 
  private:
+  // The visible controls that take the focus, in template order.
+  std::vector<Control*> FocusStops() const;
+  // Keeps the focus in the view of a layout `rows` tall.
+  void FollowFocus(int rows);
+
   Ui& ui_;
   const DialogTemplate& template_;
   std::vector<std::unique_ptr<Control>> controls_;
@@ -116,6 +125,9 @@ class Dialog {
   std::set<VirtualKey> overridden_;
   bool ended_ = false;
   int result_ = 0;
+  Rect client_;
+  int scroll_ = 0;     // rows of the layout above the client area
+  int maxScroll_ = 0;  // rows the layout overflows the client by
 };
 
 }  // namespace korvane::ui

@@ -28,6 +28,11 @@ void StaticText::Draw(Surface& surface, bool) const {
   }
 }
 
-void Picture::Draw(Surface& surface, bool) const { surface.Fill(Bounds(), style_); }
+void Picture::Draw(Surface& surface, bool) const {
+  const Rect& r = Bounds();
+  surface.Fill(r, style_);
+  if (r.width > 0 && r.height > 0 && !unicode_.empty())
+    surface.Put(r.x, r.y, surface.Unicode() ? unicode_ : ascii_, style_);
+}
 
 }  // namespace korvane::ui

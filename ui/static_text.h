@@ -1,6 +1,9 @@
 // A line of text in a style of its own, aligned in its cells.
 #pragma once
 
+#include <string>
+#include <utility>
+
 #include "ui/control.h"
 #include "ui/dialog_template.h"
 
@@ -21,15 +24,21 @@ class StaticText : public Control {
   Style style_;
 };
 
-// A plain background area (the status line's bitmap).
+// A plain background area (the status line's bitmap), or an icon: a glyph
+// in its first cell, with an ASCII stand-in for terminals without UTF-8.
 class Picture : public Control {
  public:
   explicit Picture(int id) : Control(id) {}
   void SetStyle(const Style& style) { style_ = style; }
+  void SetGlyph(std::u16string unicode, std::u16string ascii) {
+    unicode_ = std::move(unicode);
+    ascii_ = std::move(ascii);
+  }
   void Draw(Surface& surface, bool focused) const override;
 
  private:
   Style style_;
+  std::u16string unicode_, ascii_;
 };
 
 }  // namespace korvane::ui

@@ -20,25 +20,30 @@ class AboutBoxTest : public ::testing::Test, public testing::AppOnCard {
   }
 };
 
+// Taller than the screen, the box is laid out without its empty rows and a
+// column narrower, the last column left to the scroll marks.
 TEST_F(AboutBoxTest, FirstScreenInBothLanguages) {
+  const std::string more = std::string(39, ' ') + "↓";
   const struct {
     std::int32_t offset;
-    std::vector<std::string> rows;  // 0 to 5, then 18 and the soft key
+    std::vector<std::string> rows;  // 0 to 5, then 16, 18 and the soft key
   } cases[] = {
       {shell::FrenchOffset,
-       {" A Propos", "♫   KORVANE EXPLORER", "    Version 1.0 Fr", "", "  Logiciel de gestion d'albums",
-        "  CD sur SD Card incluant :", "Korvane Explorer pour terminal Linux.  ↓", " Fermer"}},
+       {" A Propos", "♫   KORVANE EXPLORER", "    Version 1.0 Fr", "  Logiciel de gestion d'albums",
+        "  CD sur SD Card incluant :", "- la détection automatiques de MP3.", "Korvane Explorer pour terminal Linux.",
+        more, " Fermer"}},
       {shell::EnglishOffset,
-       {" About", "♫   KORVANE EXPLORER", "    Version 1.0 En", "", "Manages CD albums on SD Card",
-        "including :", "Korvane Explorer for the Linux terminal↓", " Close"}},
+       {" About", "♫   KORVANE EXPLORER", "    Version 1.0 En", "Manages CD albums on SD Card",
+        "including :", "- automatic detection of MP3/WMA", "Korvane Explorer for the Linux terminal", more, " Close"}},
   };
   for (const auto& c : cases) {
     SetLanguage(c.offset);
     RunWith([&](AboutBox& box) {
       Events().Then([&] {
         for (int y = 0; y < 6; ++y) EXPECT_EQ(Row(y), c.rows[static_cast<std::size_t>(y)]) << Screen();
-        EXPECT_EQ(Row(18), c.rows[6]);
-        EXPECT_EQ(Row(19), c.rows[7]);
+        EXPECT_EQ(Row(16), c.rows[6]) << Screen();
+        EXPECT_EQ(Row(18), c.rows[7]);
+        EXPECT_EQ(Row(19), c.rows[8]);
         EXPECT_EQ(app->activeDialog, &box);
       });
     });
@@ -47,14 +52,14 @@ TEST_F(AboutBoxTest, FirstScreenInBothLanguages) {
 
 TEST_F(AboutBoxTest, UpAndDownScrollTheTallTemplateWithinItsEnds) {
   RunWith([&](AboutBox&) {
-    for (int i = 0; i < 6; ++i) Events().Press(ui::vk::Down);  // four rows overflow
+    for (int i = 0; i < 4; ++i) Events().Press(ui::vk::Down);  // two rows overflow
     Events().Then([&] {
-      EXPECT_EQ(Row(1), "including :                            ↑");
-      EXPECT_EQ(Row(14), "Korvane Explorer for the Linux terminal.");  // now wide enough for one row
-      EXPECT_EQ(Row(15), "");
+      EXPECT_EQ(Row(1), "Manages CD albums on SD Card           ↑") << Screen();
+      EXPECT_EQ(Row(14), "Korvane Explorer for the Linux terminal");
+      EXPECT_EQ(Row(15), ".");
       EXPECT_EQ(Row(18), "");
     });
-    for (int i = 0; i < 6; ++i) Events().Press(ui::vk::Up);
+    for (int i = 0; i < 4; ++i) Events().Press(ui::vk::Up);
     Events().Then([&] { EXPECT_EQ(Row(1), "♫   KORVANE EXPLORER"); });
   });
 }

@@ -1,12 +1,14 @@
 // Every dialog in each of its states at the widths of the terminals it meets,
 // 30, 40, 80 and 160 columns, in both languages, read back from the text
-// grid: each control lies in the client area, no two share a cell (a group
-// box holds its controls inside its frame), and every label, check box,
-// caption, list entry and number box shows its text whole.
+// grid: no two controls share a cell (a group box holds its controls inside
+// its frame), and every label, check box, caption, list entry and number box
+// shows its text whole, at once or, in a dialog taller than the screen, once
+// Down has brought it into view.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -29,17 +31,15 @@ using ui::ControlKind;
 struct Size {
   int width, height;
 };
-// The four widths on a terminal of common height, and the smallest terminal
-// Korvane draws on with the widest.
-constexpr Size kSizes[] = {{30, 24}, {40, 24}, {80, 24}, {160, 24}, {30, 12}, {160, 12}};
+// The four widths on a terminal of common height and on the smallest one
+// Korvane draws on.
+constexpr Size kSizes[] = {{30, 24}, {40, 24}, {80, 24}, {160, 24}, {30, 12}, {40, 12}, {80, 12}, {160, 12}};
 
 // A dialog in one of its states.
 struct Case {
   const char* name;
   std::function<std::unique_ptr<ui::Dialog>(ui::Ui&, shell::App&)> make;
   std::function<void(ui::Dialog&, shell::App&)> state = {};  // none: as it opens
-  // Taller than 12 rows: the about box scrolls, the options dialog is cut.
-  bool tall = false;
 };
 
 // `text` as a label shows it: line breaks and runs of blanks as one blank.
@@ -124,29 +124,48 @@ std::string TextFault(const ui::TextGrid& grid, const Shape& s) {
   return whole ? "" : " " + std::to_string(s.t->id) + " shows \"" + U8(shown) + "\" of \"" + U8(text) + "\";";
 }
 
-// Everything wrong with the dialog's screen, or nothing.
-std::string Faults(const ui::Dialog& dialog, const ui::TextGrid& grid, bool scrolls) {
-  const ui::Rect client{0, 1, grid.Width(), grid.Height() - 2};
-  const std::vector<Shape> shapes = DrawnControls(dialog);
-  std::string faults;
-  for (std::size_t i = 0; i < shapes.size(); ++i) {
-    const Shape& a = shapes[i];
-    const ui::Rect& r = a.control->Bounds();
-    const bool inClient = r.width > 0 && r.height > 0 && r.x >= client.x && r.y >= client.y &&
+// Checks screen after screen of a dialog: what overlaps, and which controls
+// showed their text whole on one of them.
+class ScreenChecks {
+ public:
+  void Check(const ui::Dialog& dialog, const ui::TextGrid& grid) {
+    const ui::Rect client{0, 1, grid.Width(), grid.Height() - 2};
+    const std::vector<Shape> shapes = DrawnControls(dialog);
+    for (std::size_t i = 0; i < shapes.size(); ++i) {
+      const Shape& a = shapes[i];
+      const ui::Rect& r = a.control->Bounds();
+      drawn_.insert(a.t->id);
+      if (r.height > client.height) tall_.insert(a.t->id);
+      const bool inView = r.width > 0 && r.height > 0 && r.x >= client.x && r.y >= client.y &&
                           r.x + r.width <= client.x + client.width && r.y + r.height <= client.y + client.height;
-    if (!inClient && !scrolls) faults += " " + std::to_string(a.t->id) + " lies outside the client area;";
-    if (inClient) faults += TextFault(grid, a);
-    for (std::size_t j = i + 1; j < shapes.size(); ++j) {
-      const Shape& b = shapes[j];
-      const ui::Rect& q = b.control->Bounds();
-      const bool framed = (a.t->kind == ControlKind::GroupBox && InsideFrame(q, r)) ||
-                          (b.t->kind == ControlKind::GroupBox && InsideFrame(r, q));
-      if (Overlap(r, q) && !framed)
-        faults += " " + std::to_string(a.t->id) + " overlaps " + std::to_string(b.t->id) + ";";
+      if (inView) {
+        const std::string fault = TextFault(grid, a);
+        if (fault.empty()) whole_.insert(a.t->id);
+        faults_ += fault;
+      }
+      for (std::size_t j = i + 1; j < shapes.size(); ++j) {
+        const Shape& b = shapes[j];
+        const ui::Rect& q = b.control->Bounds();
+        const bool framed = (a.t->kind == ControlKind::GroupBox && InsideFrame(q, r)) ||
+                            (b.t->kind == ControlKind::GroupBox && InsideFrame(r, q));
+        if (Overlap(r, q) && !framed)
+          faults_ += " " + std::to_string(a.t->id) + " overlaps " + std::to_string(b.t->id) + ";";
+      }
     }
   }
-  return faults;
-}
+
+  // Everything wrong, or nothing.
+  std::string Faults() const {
+    std::string faults = faults_;
+    for (int id : drawn_)
+      if (!whole_.count(id) && !tall_.count(id)) faults += " " + std::to_string(id) + " never shows whole;";
+    return faults;
+  }
+
+ private:
+  std::set<int> drawn_, whole_, tall_;  // tall: more rows than the client has
+  std::string faults_;
+};
 
 class DialogWidthsTest : public ::testing::Test, public testing::AppOnCard {
  protected:
@@ -158,10 +177,10 @@ class DialogWidthsTest : public ::testing::Test, public testing::AppOnCard {
     testing::WriteFile(card / "Jazz" / "a.mp3", "not really music");
   }
 
-  // Runs `c` at every size in both languages and checks each screen.
+  // Runs `c` at every size in both languages, checks its first screen and
+  // those that Down brings.
   void CheckAtEveryWidth(const Case& c) {
     for (const Size size : kSizes) {
-      if (c.tall && size.height < 24) continue;
       for (const std::int32_t language : {shell::FrenchOffset, shell::EnglishOffset}) {
         SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(size.width) + "x" + std::to_string(size.height) +
                      (language == shell::FrenchOffset ? " in French" : " in English"));
@@ -169,16 +188,24 @@ class DialogWidthsTest : public ::testing::Test, public testing::AppOnCard {
         ui::Ui& ui = NewScreen();
         screen->renderer.Grid().Resize(size.width, size.height);
         const std::unique_ptr<ui::Dialog> dialog = c.make(ui, *app);
-        bool checked = false;
+        ScreenChecks checks;
         Events().Then([&] {
           if (c.state) c.state(*dialog, *app);
           ui.Repaint();
-          EXPECT_EQ(Faults(*dialog, screen->renderer.Grid(), c.tall), "") << Screen();
-          checked = true;
+          checks.Check(*dialog, screen->renderer.Grid());
+        });
+        // Down moves the focus over every control, or scrolls over every row.
+        const auto downs = dialog->Template().controls.size() + ui::UnitsToRows(dialog->Template().height);
+        for (std::size_t i = 0; i < downs; ++i)
+          Events().Press(ui::vk::Down).Then([&] { checks.Check(*dialog, screen->renderer.Grid()); });
+        bool ran = false;
+        Events().Then([&] {
+          ran = true;
           dialog->SendCommand(ui::IdCancel);
         });
         ui.RunModal(*dialog);
-        EXPECT_TRUE(checked);
+        EXPECT_TRUE(ran);
+        EXPECT_EQ(checks.Faults(), "") << Screen();
       }
     }
   }
@@ -216,12 +243,12 @@ TEST_F(DialogWidthsTest, AlbumNameDialog) {
 }
 
 TEST_F(DialogWidthsTest, OptionsDialogAtFirstStartAndLater) {
-  CheckAtEveryWidth({"options", Make<OptionsDialog>, {}, true});
+  CheckAtEveryWidth({"options", Make<OptionsDialog>});
   app->settings.FirstRun = true;
-  CheckAtEveryWidth({"options at first start", Make<OptionsDialog>, {}, true});
+  CheckAtEveryWidth({"options at first start", Make<OptionsDialog>});
 }
 
-TEST_F(DialogWidthsTest, AboutBox) { CheckAtEveryWidth({"about box", Make<AboutBox>, {}, true}); }
+TEST_F(DialogWidthsTest, AboutBox) { CheckAtEveryWidth({"about box", Make<AboutBox>}); }
 
 }  // namespace
 }  // namespace korvane::dialogs
