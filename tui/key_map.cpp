@@ -38,7 +38,7 @@ constexpr auto kCodes = std::to_array<CodeKey>({
     {KEY_LEFT, vk::Left},
     {KEY_RIGHT, vk::Right},
     {KEY_ENTER, vk::Action},
-    {KEY_BACKSPACE, vk::Back},
+    {KEY_BACKSPACE, vk::Back, ui::kBackspaceText},
     {KEY_HOME, vk::Home},
     {KEY_END, vk::End},
     {KEY_DC, vk::Delete},
@@ -55,15 +55,15 @@ constexpr auto kCodes = std::to_array<CodeKey>({
 struct CharacterKey {
   char32_t ch;
   ui::VirtualKey key;
-  bool types;  // the key also carries the character, for edit boxes
+  char32_t text;  // the character the key also types, for edit boxes
 };
 constexpr auto kCharacters = std::to_array<CharacterKey>({
-    {U'*', vk::Star, true},
-    {U'#', vk::Pound, true},
-    {U'\r', vk::Action, false},
-    {U'\n', vk::Action, false},
-    {0x7F, vk::Back, false},  // Backspace as most terminals send it
-    {0x08, vk::Back, false},  // Backspace as Ctrl+H
+    {U'*', vk::Star, U'*'},
+    {U'#', vk::Pound, U'#'},
+    {U'\r', vk::Action, 0},
+    {U'\n', vk::Action, 0},
+    {0x7F, vk::Back, ui::kBackspaceText},  // Backspace as most terminals send it
+    {0x08, vk::Back, ui::kBackspaceText},  // Backspace as Ctrl+H
 });
 
 // Escape sequences that curses leaves undecoded, by what follows the Esc.
@@ -214,7 +214,7 @@ void KeyDecoder::FeedCharacter(char32_t ch) {
   const auto row =
       std::find_if(kCharacters.begin(), kCharacters.end(), [&](const CharacterKey& r) { return r.ch == ch; });
   if (row != kCharacters.end())
-    keys_.push_back({row->key, row->types ? ch : 0, false});
+    keys_.push_back({row->key, row->text, false});
   else if (IsPrintable(ch))
     keys_.push_back({vk::None, ch, false});
 }

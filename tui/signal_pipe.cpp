@@ -85,4 +85,6 @@ SignalPipe::Arrived SignalPipe::Take() {
   return {gResized.exchange(false), gChildEnded.exchange(false), gEnded.exchange(false)};
 }
 
+bool SignalPipe::EndArrived() const { return gEnded.load(); }
+
 }  // namespace korvane::tui

@@ -29,6 +29,9 @@ class SignalPipe {
   };
   // What arrived since the last call; empties the pipe.
   Arrived Take();
+  // Whether SIGTERM, SIGHUP or SIGINT arrived since the last Take(), which
+  // still reports it: asked during long work, between two waits.
+  bool EndArrived() const;
 
  private:
   struct Saved {

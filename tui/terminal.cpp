@@ -237,4 +237,6 @@ ui::Event Terminal::Next() {
   }
 }
 
+bool Terminal::EndAsked() { return state_->closed || state_->signals.EndArrived(); }
+
 }  // namespace korvane::tui

@@ -35,6 +35,8 @@ class Terminal : public ui::Renderer, public ui::EventSource {
   // ChildEnded; SIGTERM, SIGHUP, SIGINT and the end of the input give
   // Close, and so does every call after that.
   ui::Event Next() override;
+  // True once Next() would say Close because of a signal or has said it.
+  bool EndAsked() override;
 
   static constexpr int kMinWidth = 30;
   static constexpr int kMinHeight = 12;

@@ -67,8 +67,9 @@ TEST(KeyDecoder, CharactersBecomeTheHandsetKeys) {
       {U"#", {{vk::Pound, U'#'}}},
       {U"\r", {{vk::Action}}},
       {U"\n", {{vk::Action}}},
-      {U"\x7f", {{vk::Back}}},
-      {U"\b", {{vk::Back}}},
+      // Backspace is the Back key typing BS, Esc the Back key alone
+      {U"\x7f", {{vk::Back, ui::kBackspaceText}}},
+      {U"\b", {{vk::Back, ui::kBackspaceText}}},
       {U"\x1b", {{vk::Back}}},
       // typed text for edit boxes, without a key of its own
       {U"a", {{vk::None, U'a'}}},
@@ -95,7 +96,7 @@ TEST(KeyDecoder, CursesKeyCodesBecomeTheHandsetKeys) {
       {KEY_LEFT, {vk::Left}},
       {KEY_RIGHT, {vk::Right}},
       {KEY_ENTER, {vk::Action}},
-      {KEY_BACKSPACE, {vk::Back}},
+      {KEY_BACKSPACE, {vk::Back, ui::kBackspaceText}},
       {KEY_HOME, {vk::Home}},
       {KEY_END, {vk::End}},
       {KEY_DC, {vk::Delete}},
