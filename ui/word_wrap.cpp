@@ -31,7 +31,9 @@ std::vector<std::u16string_view> WrapToCells(std::u16string_view text, int cells
     // A character wider than the row still takes a line of its own, which
     // the row's edge cuts, so that every line moves on.
     if (take == 0) take = FirstCodePoint(text);
-    lines.push_back(text.substr(0, take));
+    std::u16string_view line = text.substr(0, take);
+    while (!line.empty() && line.back() == u' ') line.remove_suffix(1);
+    lines.push_back(line);
     text.remove_prefix(take);
     DropLeadingBlanks(text);
   }

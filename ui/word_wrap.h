@@ -1,8 +1,8 @@
 // Breaking a text into the lines of rows a number of cells wide, as labels
 // and check boxes show it: each line ends before the last blank that lets
 // it fit, a word longer than a row is cut at a whole character, and the
-// blanks at a break are dropped. The layout counts the rows a label needs
-// with the same breaks that draw it.
+// blanks at a break are dropped, so that a line is aligned by its text. The
+// layout counts the rows a label needs with the same breaks that draw it.
 #pragma once
 
 #include <string_view>

@@ -236,6 +236,27 @@ TEST_F(DialogWidthsTest, RandomSelectionDialogByCountAndByDuration) {
                      }});
 }
 
+// Wider than 40 columns, the hours and minutes boxes overlap the colon in
+// the template: each keeps its side, so what is typed stays in sight.
+TEST_F(DialogWidthsTest, DurationShowsHoursColonAndMinutesApartAtEightyAndMoreColumns) {
+  const struct {
+    int width;
+    std::string row;
+  } cases[] = {
+      {80, std::string(35, ' ') + "‹              00  › :  ‹ 30              ›"},
+      {160, std::string(70, ' ') + "‹" + std::string(34, ' ') + "00  ›    :    ‹ 30" + std::string(33, ' ') + "›"},
+  };
+  for (const auto& c : cases) {
+    RandomSelectionDialog dialog{NewScreen(), *app};
+    screen->renderer.Grid().Resize(c.width, 24);
+    Events().Press(ui::vk::Right).Then([&] {
+      EXPECT_EQ(Row(4), c.row) << Screen();
+      dialog.SendCommand(ui::IdCancel);
+    });
+    screen->ui.RunModal(dialog);
+  }
+}
+
 TEST_F(DialogWidthsTest, AlbumNameDialog) {
   CheckAtEveryWidth({"album name", [](ui::Ui& ui, shell::App& on) -> std::unique_ptr<ui::Dialog> {
                        return std::make_unique<AlbumNameDialog>(ui, on, 0);
