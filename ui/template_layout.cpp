@@ -51,21 +51,15 @@ std::vector<Slot> ScaledSlots(const DialogTemplate& dialogTemplate, const std::f
 // Each control inside a group box's place keeps off its frame; the box
 // reaches at least a row below the lowest of them.
 void KeepInsideGroups(std::vector<Slot>& slots) {
-  for (std::size_t i = 0; i < slots.size(); ++i) {
-    Slot& s = slots[i];
+  for (auto& s : slots) {
     if (s.Group() || s.Spinner()) continue;
-    for (std::size_t g = 0; g < slots.size(); ++g) {
-      const Slot& box = slots[g];
-      if (!box.Group() || !Inside(*s.t, *box.t)) continue;
-      if (s.group < 0 || box.t->width * box.t->height < slots[static_cast<std::size_t>(s.group)].t->width *
-                                                            slots[static_cast<std::size_t>(s.group)].t->height)
-        s.group = static_cast<int>(g);
-    }
-    if (s.group < 0) continue;
-    Slot& box = slots[static_cast<std::size_t>(s.group)];
-    s.left = std::max(s.left, box.left + 1);
-    s.right = std::max(s.left + 1, std::min(s.right, box.right - 1));
-    box.bottom = std::max(box.bottom, s.bottom + 1);
+    const auto box =
+        std::find_if(slots.begin(), slots.end(), [&](const Slot& g) { return g.Group() && Inside(*s.t, *g.t); });
+    if (box == slots.end()) continue;
+    s.group = static_cast<int>(box - slots.begin());
+    s.left = std::max(s.left, box->left + 1);
+    s.right = std::max(s.left + 1, std::min(s.right, box->right - 1));
+    box->bottom = std::max(box->bottom, s.bottom + 1);
   }
 }
 

@@ -178,7 +178,7 @@ for lang in fr en; do
   wait_for "$random" || fail "$lang: key 9 once more"
   keys Right
   wait_for "‹ $by_duration " || fail "$lang: the duration mode"
-  wait_for "00 : 30" || fail "$lang: 00:30 proposed"
+  wait_for "00  › : ‹ 30" || fail "$lang: 00:30 proposed"
   keys F1
   wait_for "► $mysel" || fail "$lang: the selection by duration is opened"
   check "$lang: 30 minutes take every title" "$(sort "$unmarked")" "$(playlist_entries "$selection" | sort)"
@@ -189,7 +189,7 @@ for lang in fr en; do
   keys Right
   wait_for "‹ $by_duration " && keys Down
   wait_for "30_" && keys BSpace
-  wait_for "00 : 03" || fail "$lang: the minutes erased to 03"
+  wait_for "00  › : ‹ 03" || fail "$lang: the minutes erased to 03"
   keys Down Down
   press_until "‹ Morning Songs " Right
   keys F1
