@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "text/cells.h"
 #include "text/unicode.h"
 #include "ui/dialog_template.h"
 #include "ui/frame.h"
 #include "ui/list_box.h"
+#include "ui/word_wrap.h"
 
 namespace korvane::ui {
 namespace {
@@ -216,19 +218,14 @@ void CheckBox::Draw(Surface& surface, bool focused) const {
   if (r.width <= 4 || r.height <= 0) return;
   Style style;
   style.reverse = focused;
-  std::u16string_view text = Text();
   surface.Put(r.x, r.y, checked_ ? u"[x] " : u"[ ] ", style);
-  for (int line = 0; line < (multiline_ ? r.height : 1) && !text.empty(); ++line) {
-    std::size_t take = text::CutToCells(text, r.width - 4).size();
-    if (take == 0) break;  // a character wider than the room
-    if (multiline_ && take < text.size()) {
-      const auto blank = text.rfind(u' ', take);
-      if (blank != std::u16string_view::npos && blank > 0) take = blank;
-    }
-    surface.Put(r.x + 4, r.y + line, text.substr(0, take), style);
-    text.remove_prefix(take);
-    while (!text.empty() && text.front() == u' ') text.remove_prefix(1);
-  }
+  // One row cuts the text at its edge; a multi-line box wraps it with the
+  // breaks the layout counted its rows by.
+  const int room = r.width - 4;
+  const std::vector<std::u16string_view> lines =
+      multiline_ ? WrapToCells(Text(), room) : std::vector<std::u16string_view>{Text()};
+  for (std::size_t line = 0; line < lines.size() && static_cast<int>(line) < r.height; ++line)
+    surface.Put(r.x + 4, r.y + static_cast<int>(line), text::CutToCells(lines[line], room), style);
 }
 
 void GroupBox::Draw(Surface& surface, bool) const { DrawBox(surface, Bounds(), Text(), Style{}); }
