@@ -245,8 +245,9 @@ TEST_F(Generation, StopAskedBeforeAFileGivesUpAndKeepsTheOldPlaylist) {
   for (std::size_t files : {0u, 1u, 2u}) {
     SCOPED_TRACE(files);
     StopAfter stopping(files);
-    EXPECT_EQ(GenerateAlbumPlaylist(mp3, wma, u"Album", Path16(playlist), Path16(card / "Mix"), &stopping, false, u"Mix"),
-              kGenerationStopped);
+    EXPECT_EQ(
+        GenerateAlbumPlaylist(mp3, wma, u"Album", Path16(playlist), Path16(card / "Mix"), &stopping, false, u"Mix"),
+        kGenerationStopped);
     EXPECT_EQ(stopping.names.size(), files);
     EXPECT_EQ(stopping.asked, static_cast<int>(files) + 1);  // asked before each file, none after the stop
     EXPECT_EQ(ReadFile(playlist), old);
