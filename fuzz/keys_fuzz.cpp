@@ -28,17 +28,18 @@ namespace fs = std::filesystem;
 using namespace korvane;
 using text::U16;
 
-// One byte, one event: the handset's keys, letters for the edit boxes, the
-// record key held and let go on its own, a resize and a hand-over.
+// One byte, one event: the handset's keys and the terminal's editing keys,
+// letters for the edit boxes, Backspace, the record key held and let go on
+// its own, a resize, a child's end and a hand-over.
 void AddEvent(ui::ScriptedEvents& events, std::uint8_t byte) {
   static constexpr ui::VirtualKey kKeys[] = {ui::vk::Back,     ui::vk::Action,    ui::vk::Left, ui::vk::Up,
                                              ui::vk::Right,    ui::vk::Down,      ui::vk::Down, ui::vk::Action,
                                              ui::vk::SoftLeft, ui::vk::SoftRight, ui::vk::Star, ui::vk::Pound,
-                                             ui::vk::Record};
+                                             ui::vk::Record,   ui::vk::Home,      ui::vk::End,  ui::vk::Delete};
   static constexpr char32_t kLetters[] = {U'a', U'Z', U'é', U'/', U'.', U' '};
   constexpr unsigned kKeyCount = sizeof kKeys / sizeof kKeys[0];
   constexpr unsigned kLetterCount = sizeof kLetters / sizeof kLetters[0];
-  unsigned pick = byte % (kKeyCount + 10 + kLetterCount + 4);
+  unsigned pick = byte % (kKeyCount + 10 + kLetterCount + 6);
   if (pick < kKeyCount) {
     events.Press(kKeys[pick]);
   } else if ((pick -= kKeyCount) < 10) {
@@ -50,6 +51,8 @@ void AddEvent(ui::ScriptedEvents& events, std::uint8_t byte) {
       case 0: events.Down(ui::vk::Record); break;
       case 1: events.Up(ui::vk::Record); break;
       case 2: events.Resize(); break;
+      case 3: events.Press(ui::vk::Back, ui::kBackspaceText); break;
+      case 4: events.ChildEnded(); break;
       default: events.HandOver(); break;
     }
   }
