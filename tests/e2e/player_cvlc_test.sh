@@ -95,10 +95,28 @@ one_player_still() {
   fi
 }
 
+# play_stop: Play/Stop from the Media Player pop-up, once the menu offers it
+# (on a busy machine the player may answer the bus after the menu opened).
 play_stop() {
-  keys F2
-  wait_for "Media Player" && keys Right && wait_for "$play_stop" && keys Enter
-  wait_until_gone "$play_stop"
+  local try line
+  for ((try = 0; try < 10; ++try)); do
+    keys F2
+    wait_for "Media Player" && keys Right && wait_for "$play_stop" || return 1
+    line=$(styled_line "$play_stop")
+    case $line in
+      *$'\e[2m'* | *$'\e[2;'*) ;;
+      *)
+        keys Enter
+        wait_until_gone "$play_stop"
+        return
+        ;;
+    esac
+    back
+    back
+    wait_until_gone "$play_stop"
+    sleep 0.5
+  done
+  return 1
 }
 
 # to_top: Up until the caret stays on the tree's first item.
