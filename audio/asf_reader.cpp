@@ -33,7 +33,7 @@ void StoreFieldText(text::FixedText<N>& field, std::u16string_view found) {
 
 }  // namespace
 
-AsfReader::AsfReader(shell::Texts& texts) : texts_(texts) { Clear(); }
+AsfReader::AsfReader(resources::Texts& texts) : texts_(texts) { Clear(); }
 
 void AsfReader::Clear() {
   Channels = 0;

@@ -7,7 +7,7 @@
 
 #include "text/fixed_text.h"
 
-namespace korvane::shell {
+namespace korvane::resources {
 class Texts;
 }
 
@@ -15,7 +15,7 @@ namespace korvane::audio {
 
 class AsfReader {
  public:
-  explicit AsfReader(shell::Texts& texts);
+  explicit AsfReader(resources::Texts& texts);
   virtual ~AsfReader() = default;
 
   void Clear();
@@ -33,7 +33,7 @@ class AsfReader {
   text::FixedText<30> Author;
 
  private:
-  shell::Texts& texts_;
+  resources::Texts& texts_;
 };
 
 }  // namespace korvane::audio

@@ -43,7 +43,7 @@ std::uint64_t ExtrapolatedBytes(std::uint64_t fileSize, std::uint64_t tagsV2Leng
 
 }  // namespace
 
-Mp3Reader::Mp3Reader(shell::Texts& texts) : texts_(texts) { Clear(); }
+Mp3Reader::Mp3Reader(resources::Texts& texts) : texts_(texts) { Clear(); }
 
 void Mp3Reader::Clear() {
   Flags = 0;

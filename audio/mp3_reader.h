@@ -16,7 +16,7 @@
 #include "catalogue/catalogue.h"
 #include "text/fixed_text.h"
 
-namespace korvane::shell {
+namespace korvane::resources {
 class Texts;
 }
 
@@ -28,7 +28,7 @@ inline constexpr std::uint32_t kDurationComputed = 2;
 class Mp3Reader {
  public:
   // Fallback titles and artists come from `texts`, in its language.
-  explicit Mp3Reader(shell::Texts& texts);
+  explicit Mp3Reader(resources::Texts& texts);
   virtual ~Mp3Reader() = default;
 
   void Clear();
@@ -70,7 +70,7 @@ class Mp3Reader {
   void ReadTagTexts();
   void ApplyFallbacks(std::uint32_t trackNumber);
 
-  shell::Texts& texts_;
+  resources::Texts& texts_;
   // Each inspection opens its file here and closes it before returning; the
   // read buffer lives as long as the reader.
   AudioFile file_;

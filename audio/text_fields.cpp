@@ -2,13 +2,13 @@
 
 #include <cstdio>
 
-#include "shell/texts.h"
+#include "resources/texts.h"
 
 namespace korvane::audio {
 
-std::u16string_view UnknownArtistText(shell::Texts& texts) { return texts.Text(40037); }
+std::u16string_view UnknownArtistText(resources::Texts& texts) { return texts.Text(40037); }
 
-std::u16string_view NumberedTitleFormat(shell::Texts& texts) { return texts.Text(40038); }
+std::u16string_view NumberedTitleFormat(resources::Texts& texts) { return texts.Text(40038); }
 
 std::size_t FormatNumbered(std::u16string_view format, std::uint32_t number, std::span<char16_t> out) {
   constexpr std::u16string_view kPlaceholder = u"%02u";

@@ -12,7 +12,7 @@
 
 #include "text/fixed_text.h"
 
-namespace korvane::shell {
+namespace korvane::resources {
 class Texts;
 }
 
@@ -21,8 +21,8 @@ namespace korvane::audio {
 // The fallbacks of a file whose tags name no artist or no title, in the
 // language of `texts`: "Unkown Artist" (text 40037), and the format of the
 // numbered title "Track n°%02u" (text 40038). Empty when a text is missing.
-std::u16string_view UnknownArtistText(shell::Texts& texts);
-std::u16string_view NumberedTitleFormat(shell::Texts& texts);
+std::u16string_view UnknownArtistText(resources::Texts& texts);
+std::u16string_view NumberedTitleFormat(resources::Texts& texts);
 
 // `text` without its trailing U+0020 characters; tabs and other blanks stay.
 // A text of spaces only becomes empty.

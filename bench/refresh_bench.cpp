@@ -14,7 +14,7 @@
 #include "catalogue/playlist_writer.h"
 #include "catalogue/refresh.h"
 #include "platform/free_space.h"
-#include "shell/texts.h"
+#include "resources/texts.h"
 #include "tests/core/temp_dir.h"
 #include "tests/support/mpeg_bytes.h"
 #include "text/unicode.h"
@@ -65,7 +65,7 @@ const std::u16string& FullCard() {
 // The objects a main window holds for its refreshes.
 struct Window {
   std::unique_ptr<Catalogue> catalogue = std::make_unique<Catalogue>();
-  shell::Texts texts;
+  resources::Texts texts;
   audio::Mp3Reader mp3{texts};
   audio::Mp3DurationEstimator estimator{mp3};
   LoadContext load{*catalogue, estimator, u"My Selection"};

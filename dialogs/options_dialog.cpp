@@ -34,7 +34,7 @@ struct LanguageEntry {
   std::uint32_t text;
   std::int32_t languageOffset;
 };
-constexpr std::array<LanguageEntry, 2> kLanguages = {{{60012, shell::FrenchOffset}, {60013, shell::EnglishOffset}}};
+constexpr std::array<LanguageEntry, 2> kLanguages = {{{60012, resources::FrenchOffset}, {60013, resources::EnglishOffset}}};
 
 bool FileExists(const std::string& path) {
   struct stat st {};
@@ -64,7 +64,7 @@ OptionsDialog::OptionsDialog(ui::Ui& ui, shell::App& app)
     : Dialog(ui, resources::kTemplate402), app_(app), skinsParent_(DefaultSkinsParent()) {}
 
 bool OptionsDialog::OnInit() {
-  shell::Texts& texts = app_.texts;
+  resources::Texts& texts = app_.texts;
   const bool firstRun = app_.settings.FirstRun;
   if (!shell::OpenInFront(*this, app_, firstRun ? 175 : 176)) return false;
 
@@ -131,7 +131,7 @@ void OptionsDialog::SaveLanguage() {
   const auto& languages = *ItemAs<ui::ListBox>(kLanguageList);
   if (languages.CurSel() < 0) return;
   const std::int32_t chosen = languages.ItemData(languages.CurSel());
-  shell::Texts& texts = app_.texts;
+  resources::Texts& texts = app_.texts;
   if (chosen == texts.LanguageOffset && !app_.settings.FirstRun) return;
   // Without the write there is no restart message and the program goes on.
   if (!settings::WriteLanguage(app_.registry, chosen)) return;

@@ -7,11 +7,11 @@
 #include "audio/asf_header.h"
 #include "audio/asf_reader.h"
 #include "fuzz/fuzz_file.h"
-#include "shell/texts.h"
+#include "resources/texts.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace korvane::audio;
-  static korvane::shell::Texts texts;
+  static korvane::resources::Texts texts;
   static AsfReader reader(texts);
   const auto& path = korvane::fuzz::WriteInputFile(data, size);
 

@@ -4,7 +4,7 @@
 
 #include "audio/mp3_reader.h"
 #include "fuzz/fuzz_file.h"
-#include "shell/texts.h"
+#include "resources/texts.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ bool FlagsAndValidity(const korvane::audio::Mp3Reader& r, bool result) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using korvane::audio::kDurationComputed;
-  static korvane::shell::Texts texts;
+  static korvane::resources::Texts texts;
   static korvane::audio::Mp3Reader reader(texts);
   const auto& path = korvane::fuzz::WriteInputFile(data, size);
 

@@ -96,7 +96,7 @@ RewriteResult RewriteAlbumInTreeOrder(const EditContext& context, ui::ItemHandle
   });
 }
 
-bool WriteSingleTitlePlaylist(const catalogue::Catalogue& catalogue, shell::Texts& texts, int titleRow,
+bool WriteSingleTitlePlaylist(const catalogue::Catalogue& catalogue, resources::Texts& texts, int titleRow,
                               std::u16string_view path) {
   catalogue::PlaylistWriter writer(catalogue);
   if (!writer.CreatePlaylist(path)) return false;

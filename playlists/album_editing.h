@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "catalogue/catalogue.h"
-#include "shell/texts.h"
+#include "resources/texts.h"
 #include "ui/tree_view.h"
 
 namespace korvane::playlists {
@@ -41,7 +41,7 @@ RewriteResult RewriteAlbumInTreeOrder(const EditContext& context, ui::ItemHandle
 
 // A marked playlist of one title (text 40039 as its name) at `path`, to play
 // that title alone. False when it cannot be created.
-bool WriteSingleTitlePlaylist(const catalogue::Catalogue& catalogue, shell::Texts& texts, int titleRow,
+bool WriteSingleTitlePlaylist(const catalogue::Catalogue& catalogue, resources::Texts& texts, int titleRow,
                               std::u16string_view path);
 
 // Deletes the entries matching `mask` in the album folder `folder` under

@@ -17,7 +17,7 @@
 #include "catalogue/catalogue.h"
 #include "playlists/random_source.h"
 #include "playlists/track_index_list.h"
-#include "shell/texts.h"
+#include "resources/texts.h"
 #include "ui/tree_view.h"
 
 namespace korvane::playlists {
@@ -32,17 +32,17 @@ struct SelectionContext {
   // The catalogue tree whose bold title items are the ticks; only the
   // selection savers and CollectTickedTitles read it.
   const ui::TreeView* tree;
-  shell::Texts& texts;
+  resources::Texts& texts;
   TrackIndexList& list;
   RandomSource& random;
 };
 
 // "<storageRoot>/<text 40051>.asx": MaSelection.asx with French texts,
 // MySelection.asx with English ones.
-std::u16string SelectionPlaylistPath(std::u16string_view storageRoot, shell::Texts& texts);
+std::u16string SelectionPlaylistPath(std::u16string_view storageRoot, resources::Texts& texts);
 
 // The selection's file name alone, "<text 40051>.asx".
-std::u16string SelectionFileName(shell::Texts& texts);
+std::u16string SelectionFileName(resources::Texts& texts);
 
 // Whether the file at `path` was loaded as an album other than "My
 // Selection" (a card that ignores letter case holds "myselection.asx" as

@@ -66,10 +66,10 @@ MenuItem MainMenu(bool french) {
   });
 }
 
-std::u16string Caption(shell::Texts& texts, std::uint32_t id) { return std::u16string(texts.ShortText(id)); }
+std::u16string Caption(Texts& texts, std::uint32_t id) { return std::u16string(texts.ShortText(id)); }
 
 // A bar of two plain buttons (or one, when `right` is 0).
-ui::SoftKeyBar Buttons(shell::Texts& texts, std::uint32_t left, std::uint32_t leftCaption, std::uint32_t right,
+ui::SoftKeyBar Buttons(Texts& texts, std::uint32_t left, std::uint32_t leftCaption, std::uint32_t right,
                        std::uint32_t rightCaption) {
   ui::SoftKeyBar bar;
   bar.left = {left, Caption(texts, leftCaption), -1};
@@ -79,7 +79,7 @@ ui::SoftKeyBar Buttons(shell::Texts& texts, std::uint32_t left, std::uint32_t le
 
 }  // namespace
 
-std::optional<ui::SoftKeyBar> LoadSoftKeyBar(int id, shell::Texts& texts) {
+std::optional<ui::SoftKeyBar> LoadSoftKeyBar(int id, Texts& texts) {
   switch (id) {
     case 142:  // generation and random selection: Generate, Close
     case 642:

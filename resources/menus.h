@@ -4,13 +4,13 @@
 
 #include <optional>
 
-#include "shell/texts.h"
+#include "resources/texts.h"
 #include "ui/menu.h"
 
 namespace korvane::resources {
 
 // Soft-key bar `id` with its menu, captions looked up in `texts`; nothing
 // when there is no such bar.
-std::optional<ui::SoftKeyBar> LoadSoftKeyBar(int id, shell::Texts& texts);
+std::optional<ui::SoftKeyBar> LoadSoftKeyBar(int id, Texts& texts);
 
 }  // namespace korvane::resources

@@ -29,7 +29,7 @@ App::App(platform::Environment environment, platform::CardSource cardSource)
 void App::Start(std::string_view privateTempFolder) {
   if (!settings::ReadSettings(settings, storageRoot, registry, settings::FindStoragePlaces(env, cards))) {
     // The language the user chose is in that file: the locale's is the best guess.
-    settings.LanguageOffset = LocaleSpeaksFrench(env.messagesLocale) ? FrenchOffset : EnglishOffset;
+    settings.LanguageOffset = LocaleSpeaksFrench(env.messagesLocale) ? resources::FrenchOffset : resources::EnglishOffset;
     unusedSettingsFile = registry.Files().currentUser.string();
   }
   texts.LanguageOffset = settings.LanguageOffset;

@@ -15,10 +15,10 @@
 #include "platform/window_system.h"
 #include "playlists/random_source.h"
 #include "playlists/track_index_list.h"
+#include "resources/texts.h"
 #include "settings/registry.h"
 #include "settings/settings.h"
 #include "settings/storage_root.h"
-#include "shell/texts.h"
 
 namespace korvane::ui {
 class Dialog;
@@ -33,7 +33,7 @@ struct App {
   platform::CardSource cards;
   settings::Registry registry;
 
-  Texts texts;
+  resources::Texts texts;
   settings::Settings settings;
   settings::StorageRoot storageRoot;
   std::unique_ptr<catalogue::Catalogue> catalogue;

@@ -113,7 +113,7 @@ bool CopyFileOnce(const Fd& source, const Fd& target, const std::string& name) {
 
 // The error box for `change`: `undoneText` naming the first undone entries,
 // or 60039 when everything was done but not synced.
-void TellUndone(ui::Ui& ui, Texts& texts, std::uint32_t undoneText, const AutorunChange& change) {
+void TellUndone(ui::Ui& ui, resources::Texts& texts, std::uint32_t undoneText, const AutorunChange& change) {
   if (change.Done()) return;
   std::u16string message(texts.Text(change.undone.empty() ? kNotSynced : undoneText));
   std::u16string names;

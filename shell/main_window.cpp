@@ -57,7 +57,7 @@ ui::TreeView& MainWindow::Tree() const { return *ItemAs<ui::TreeView>(kTree); }
 bool MainWindow::OnInit() {
   if (!OpenInFront(*this, app_, 140)) return false;
   SetTitle(app_.windowTitle);
-  GetUi().SetMessageBoxCaptions(app_.texts.LanguageOffset == FrenchOffset
+  GetUi().SetMessageBoxCaptions(app_.texts.LanguageOffset == resources::FrenchOffset
                                     ? ui::MessageBoxCaptions{u"OK", u"Oui", u"Non"}
                                     : ui::MessageBoxCaptions{u"OK", u"Yes", u"No"});
 
@@ -79,8 +79,8 @@ bool MainWindow::OnInit() {
   AddControl(std::make_unique<ui::StaticText>(kStatusNotice, ui::Align::Centre)).Show(false);
   tree_->InitCatalogueTree();
   if (app_.settings.FirstRun) {
-    app_.settings.LanguageOffset = EnglishOffset;
-    app_.texts.LanguageOffset = EnglishOffset;
+    app_.settings.LanguageOffset = resources::EnglishOffset;
+    app_.texts.LanguageOffset = resources::EnglishOffset;
     PostCommand(40077);
   }
   Refresh(false);

@@ -7,9 +7,9 @@
 
 #include "platform/replacing_file.h"
 #include "platform/small_file.h"
-#include "settings/settings.h"
 #include "playlists/album_editing.h"
-#include "shell/texts.h"
+#include "resources/texts.h"
+#include "settings/settings.h"
 #include "text/unicode.h"
 
 namespace korvane::shell {

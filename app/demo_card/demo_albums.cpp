@@ -9,7 +9,7 @@
 
 namespace korvane::demo_card {
 
-bool ReadTracks(std::u16string_view root, shell::Texts& texts, std::vector<ReadTrack>& tracks, std::string& error) {
+bool ReadTracks(std::u16string_view root, resources::Texts& texts, std::vector<ReadTrack>& tracks, std::string& error) {
   audio::Mp3Reader mp3(texts);
   audio::AsfReader wma(texts);
   const auto all = DemoTracks();

@@ -13,7 +13,7 @@
 #include "app/demo_card/demo_content.h"
 #include "catalogue/catalogue.h"
 
-namespace korvane::shell {
+namespace korvane::resources {
 class Texts;
 }
 
@@ -32,7 +32,7 @@ struct ReadTrack {
 // precise mode, each with its 1-based number in its folder. False, with
 // `error` naming the file, when a reader rejects one or reads another
 // duration than the one it was written with.
-bool ReadTracks(std::u16string_view root, shell::Texts& texts, std::vector<ReadTrack>& tracks, std::string& error);
+bool ReadTracks(std::u16string_view root, resources::Texts& texts, std::vector<ReadTrack>& tracks, std::string& error);
 
 // Writes `album` as a playlist at `root` with the tracks it holds, in the
 // order given. `rows` lends title rows to the entries written as catalogue

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "audio/mpeg_header.h"
-#include "shell/texts.h"
+#include "resources/texts.h"
 
 namespace korvane::demo_card {
 namespace {
@@ -42,7 +42,7 @@ const std::array kTracks = {
     DemoTrack{u"", u"Voice Memo.mp3", u"Voice Memo", u"Zoë Quintana", 12, Mp3Format{kMpeg2, 64, 22050, kMono}},
 };
 
-std::u16string Text(shell::Texts& texts, std::uint32_t id) { return std::u16string(texts.Text(id)); }
+std::u16string Text(resources::Texts& texts, std::uint32_t id) { return std::u16string(texts.Text(id)); }
 
 }  // namespace
 
@@ -62,7 +62,7 @@ std::string TrackFileBytes(const DemoTrack& track) {
   return Mp3FileBytes(std::get<Mp3Format>(track.format), track.seconds, tag);
 }
 
-std::vector<DemoAlbum> DemoAlbums(shell::Texts& texts) {
+std::vector<DemoAlbum> DemoAlbums(resources::Texts& texts) {
   constexpr std::uint32_t kMySelectionName = 40035, kMySelectionFile = 40051;
   return {
       {u"Korvane 01", u"Morning Songs", false, u"Korvane 01", EntryForm::Inspected},

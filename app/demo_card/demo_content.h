@@ -13,7 +13,7 @@
 #include "app/demo_card/mp3_file.h"
 #include "app/demo_card/wma_file.h"
 
-namespace korvane::shell {
+namespace korvane::resources {
 class Texts;
 }
 
@@ -56,7 +56,7 @@ struct DemoAlbum {
 };
 
 // The albums, "My Selection" named in the language of `texts`.
-std::vector<DemoAlbum> DemoAlbums(shell::Texts& texts);
+std::vector<DemoAlbum> DemoAlbums(resources::Texts& texts);
 
 // Whether `album` has `track` among its titles.
 bool HoldsTrack(const DemoAlbum& album, const DemoTrack& track);

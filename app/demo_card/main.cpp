@@ -11,7 +11,7 @@
 #include "app/demo_card/demo_albums.h"
 #include "app/demo_card/demo_content.h"
 #include "catalogue/catalogue.h"
-#include "shell/texts.h"
+#include "resources/texts.h"
 #include "text/unicode.h"
 
 namespace korvane::demo_card {
@@ -57,8 +57,8 @@ int WriteDemoCard(const char* dir) {
     if (!WriteCardFile(path, TrackFileBytes(track))) return Fail("cannot write " + path);
   }
 
-  shell::Texts texts;
-  texts.LanguageOffset = shell::EnglishOffset;  // the demo's settings answer the language question in English
+  resources::Texts texts;
+  texts.LanguageOffset = resources::EnglishOffset;  // the demo's settings answer the language question in English
   std::vector<ReadTrack> tracks;
   if (!ReadTracks(root16, texts, tracks, error)) return Fail(error);
   const auto albums = DemoAlbums(texts);

@@ -16,7 +16,7 @@
 #include "audio/asf_reader.h"
 #include "audio/mp3_reader.h"
 #include "catalogue/catalogue.h"
-#include "shell/texts.h"
+#include "resources/texts.h"
 #include "text/printable.h"
 #include "text/unicode.h"
 
@@ -182,7 +182,7 @@ int RunAudio(const Args& args) {
   files = *operands;
   if (files.empty()) return Fail("missing FILE (see audio --help)");
 
-  shell::Texts texts;
+  resources::Texts texts;
   texts.LanguageOffset = language->offset;
   audio::Mp3Reader mp3(texts);
   audio::AsfReader wma(texts);

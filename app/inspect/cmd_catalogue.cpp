@@ -14,7 +14,7 @@
 #include "catalogue/album_loader.h"
 #include "catalogue/catalogue_tree.h"
 #include "playlists/selection.h"
-#include "shell/texts.h"
+#include "resources/texts.h"
 #include "text/printable.h"
 #include "text/unicode.h"
 #include "ui/tree_view.h"
@@ -176,7 +176,7 @@ int RunCatalogue(const Args& args) {
   const auto root = StorageRootOf(rest[0], error);
   if (!root) return Fail(error);
 
-  shell::Texts texts;
+  resources::Texts texts;
   texts.LanguageOffset = language->offset;
   // A copy: the lookup's buffer is the next lookup's too.
   const std::u16string mySelection(texts.Text(40035));

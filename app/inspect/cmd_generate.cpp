@@ -11,7 +11,7 @@
 #include "audio/mp3_reader.h"
 #include "playlists/album_names.h"
 #include "playlists/generation.h"
-#include "shell/texts.h"
+#include "resources/texts.h"
 #include "text/printable.h"
 #include "text/unicode.h"
 
@@ -86,7 +86,7 @@ int RunGenerate(const Args& args) {
     return Fail("'" + text::Utf16ToFileName(plan.folderName) +
                 ".asx' is one of Korvane's own files at the root (temp, MaSelection, MySelection)");
 
-  shell::Texts texts;
+  resources::Texts texts;
   texts.LanguageOffset = language->offset;
   // Why a generation from the root stopped, in the words the dialog uses.
   const auto stopped = [&](const playlists::Gathering& gathering) {

@@ -17,7 +17,7 @@
 #include "playlists/random_source.h"
 #include "playlists/selection.h"
 #include "playlists/track_index_list.h"
-#include "shell/texts.h"
+#include "resources/texts.h"
 #include "text/printable.h"
 #include "text/unicode.h"
 
@@ -118,7 +118,7 @@ int RunRandom(const Args& args) {
   const auto root = StorageRootOf(rest[0], error);
   if (!root) return Fail(error);
 
-  shell::Texts texts;
+  resources::Texts texts;
   texts.LanguageOffset = language->offset;
   // A copy: the lookup's buffer is the next lookup's too.
   const std::u16string mySelection(texts.Text(40035));

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "app/inspect/commands.h"
-#include "shell/texts.h"
+#include "resources/texts.h"
 #include "text/unicode.h"
 
 namespace korvane::inspect {
@@ -46,7 +46,7 @@ int RunText(const Args& args) {
   if (!number) return Fail("not a text number: '" + rest[0] + "'");
   if (rest.size() > 1) return Fail("unexpected argument '" + rest[1] + "'");
 
-  shell::Texts texts;
+  resources::Texts texts;
   texts.LanguageOffset = language->offset;
   const char16_t* found = texts.LoadText(*number);
   if (found == nullptr) return Fail("no text " + std::to_string(*number) + " in '" + std::string(language->name) + "'");

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "app/inspect/commands.h"
-#include "shell/texts.h"
+#include "resources/texts.h"
 #include "text/printable.h"
 
 namespace korvane::inspect {
@@ -68,7 +68,7 @@ std::optional<Args> TakeOperands(const Args& args, std::string_view command, std
 }
 
 std::optional<Language> TakeLanguage(Args& args, std::string& error) {
-  static constexpr Language kLanguages[] = {{"fr", shell::FrenchOffset}, {"en", shell::EnglishOffset}};
+  static constexpr Language kLanguages[] = {{"fr", resources::FrenchOffset}, {"en", resources::EnglishOffset}};
   std::optional<std::string> name;
   if (!TakeValue(args, "--lang", name, error)) {
     error = "--lang needs fr or en";

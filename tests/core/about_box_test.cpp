@@ -28,11 +28,11 @@ TEST_F(AboutBoxTest, FirstScreenInBothLanguages) {
     std::int32_t offset;
     std::vector<std::string> rows;  // 0 to 5, then 16, 18 and the soft key
   } cases[] = {
-      {shell::FrenchOffset,
+      {resources::FrenchOffset,
        {" A Propos", "♫   KORVANE EXPLORER", "    Version 1.0 Fr", "  Logiciel de gestion d'albums",
         "  CD sur SD Card incluant :", "- la détection automatiques de MP3.", "Korvane Explorer pour terminal Linux.",
         more, " Fermer"}},
-      {shell::EnglishOffset,
+      {resources::EnglishOffset,
        {" About", "♫   KORVANE EXPLORER", "    Version 1.0 En", "Manages CD albums on SD Card",
         "including :", "- automatic detection of MP3/WMA", "Korvane Explorer for the Linux terminal", more, " Close"}},
   };

@@ -180,7 +180,7 @@ TEST_F(AlbumEditingTest, AFullCardLeavesThePlaylistAsItWas) {
 }
 
 TEST_F(AlbumEditingTest, SingleTitlePlaylistIsMarkedAndNamedAfterText40039) {
-  shell::Texts texts;
+  resources::Texts texts;
   const std::u16string path = U16((dir / "temp.asx").string());
   ASSERT_TRUE(WriteSingleTitlePlaylist(*cat, texts, 0, path));
   EXPECT_EQ(ReadFile(dir / "temp.asx"), PlaylistText("CD 1 Tiltle", true, {{"one", "A", "/c/1.mp3", 60}}));

@@ -12,7 +12,7 @@
 #include "catalogue/catalogue_tree.h"
 #include "core/playlist_text.h"
 #include "core/temp_dir.h"
-#include "shell/texts.h"
+#include "resources/texts.h"
 #include "support/mpeg_bytes.h"
 #include "text/unicode.h"
 
@@ -97,11 +97,11 @@ TEST_F(AlbumLoaderTest, MySelectionIsTheExactNameOfTheCurrentLanguage) {
   Album("a.asx", "Ma Sélection", {}, true);
   Album("b.asx", "My Selection", {}, true);
   Album("c.asx", "my selection", {}, true);
-  shell::Texts texts;
+  resources::Texts texts;
   const struct {
     std::int32_t language;
     int expected;
-  } cases[] = {{shell::FrenchOffset, 0}, {shell::EnglishOffset, 1}};
+  } cases[] = {{resources::FrenchOffset, 0}, {resources::EnglishOffset, 1}};
   for (const auto& c : cases) {
     texts.LanguageOffset = c.language;
     Scan(texts.LoadText(40035));
@@ -153,7 +153,7 @@ TEST_F(AlbumLoaderTest, RealMp3IsEstimatedAndAMissingOneStaysHidden) {
   // 384 frames of MPEG-1 Layer III, 128 kbit/s: 160128 bytes, 10 seconds.
   WriteFile(card / "song.mp3", testing::Frames(0xFFFB9064, 417, 384));
   Album("a.asx", "A", {{"Song", "", PathOf("song.mp3"), 0}, {"Gone", "", PathOf("gone.mp3"), 0}});
-  shell::Texts texts;
+  resources::Texts texts;
   audio::Mp3Reader reader(texts);
   audio::Mp3DurationEstimator mp3(reader);
   EXPECT_TRUE(ScanStorageRoot({*cat, mp3, u"My Selection"}, Root()));

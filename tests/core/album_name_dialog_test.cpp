@@ -102,7 +102,7 @@ std::string FirstScreen(const std::string& title, const std::string& label, cons
 }
 
 TEST_F(AlbumNameDialogTest, FirstScreenInFrench) {
-  app->texts.LanguageOffset = shell::FrenchOffset;
+  app->texts.LanguageOffset = resources::FrenchOffset;
   events.Then([&] {
     EXPECT_EQ(Screen(), FirstScreen("Renommer l'album", "Nouveau titre :", " Enregistrer                    Annuler"));
   });
@@ -237,21 +237,21 @@ TEST_F(AlbumNameDialogTest, NamesThatAreEmptyOrLeaveTheFolderAreRefusedWithAWarn
     std::string warning;
   };
   const Case cases[] = {
-      {shell::EnglishOffset, u"", "Enter the album name"}, {shell::FrenchOffset, u"", "Veuillez saisir un nom d'album"},
-      {shell::EnglishOffset, u"a/b", "cannot contain"},    {shell::EnglishOffset, u"..", "cannot contain"},
-      {shell::EnglishOffset, u".", "cannot contain"},      {shell::FrenchOffset, u"/x", "ne peut contenir"},
+      {resources::EnglishOffset, u"", "Enter the album name"}, {resources::FrenchOffset, u"", "Veuillez saisir un nom d'album"},
+      {resources::EnglishOffset, u"a/b", "cannot contain"},    {resources::EnglishOffset, u"..", "cannot contain"},
+      {resources::EnglishOffset, u".", "cannot contain"},      {resources::FrenchOffset, u"/x", "ne peut contenir"},
       // What exFAT and FAT refuse, said before anything is written.
-      {shell::EnglishOffset, u"a:b", "A card cannot hold"},
-      {shell::EnglishOffset, u"Why?", "A card cannot hold"},
-      {shell::FrenchOffset, u"a\\b", "Une carte ne peut pas"},
-      {shell::EnglishOffset, u"Rock.", "A card cannot hold"},
-      {shell::EnglishOffset, u"Rock ", "A card cannot hold"},
-      {shell::EnglishOffset, std::u16string(252, u'a'), "too long for a card"},
-      {shell::FrenchOffset, std::u16string(252, u'\u00e9'), "trop long pour une carte"},
+      {resources::EnglishOffset, u"a:b", "A card cannot hold"},
+      {resources::EnglishOffset, u"Why?", "A card cannot hold"},
+      {resources::FrenchOffset, u"a\\b", "Une carte ne peut pas"},
+      {resources::EnglishOffset, u"Rock.", "A card cannot hold"},
+      {resources::EnglishOffset, u"Rock ", "A card cannot hold"},
+      {resources::EnglishOffset, std::u16string(252, u'a'), "too long for a card"},
+      {resources::FrenchOffset, std::u16string(252, u'\u00e9'), "trop long pour une carte"},
       // Korvane's own files at the root, in any letter case and language.
-      {shell::EnglishOffset, u"TEMP", "Korvane's own files"},
-      {shell::EnglishOffset, u"myselection", "Korvane's own files"},
-      {shell::FrenchOffset, u"MASELECTION", "fichier de Korvane"},
+      {resources::EnglishOffset, u"TEMP", "Korvane's own files"},
+      {resources::EnglishOffset, u"myselection", "Korvane's own files"},
+      {resources::FrenchOffset, u"MASELECTION", "fichier de Korvane"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(text::U8(c.name));

@@ -30,7 +30,7 @@ class AppOnCard {
     app = std::make_unique<shell::App>(env, platform::SystemCardSource(env));
     app->Start(platform::PrivateTempFolder(env));
     app->settings.FirstRun = false;
-    SetLanguage(shell::EnglishOffset);
+    SetLanguage(resources::EnglishOffset);
   }
 
   void SetLanguage(std::int32_t offset) {

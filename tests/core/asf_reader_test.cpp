@@ -12,7 +12,7 @@
 
 #include "audio/asf_header.h"
 #include "core/temp_dir.h"
-#include "shell/texts.h"
+#include "resources/texts.h"
 #include "support/asf_bytes.h"
 #include "text/unicode.h"
 
@@ -48,7 +48,7 @@ class AsfReaderTest : public ::testing::Test {
 
   testing::TempDir dir;
   int files = 0;
-  shell::Texts texts;
+  resources::Texts texts;
   AsfReader reader{texts};
 };
 
@@ -193,9 +193,9 @@ TEST_F(AsfReaderTest, FallbackTextsFollowTheLanguageAndTheTrackNumber) {
     std::u16string_view title;
     std::u16string_view author;
   } const cases[] = {
-      {shell::EnglishOffset, 3, u"Track n°03", u"Unkown Artist"},
-      {shell::FrenchOffset, 3, u"Piste n°03", u"Artiste Inconnu"},
-      {shell::EnglishOffset, 123, u"Track n°123", u"Unkown Artist"},
+      {resources::EnglishOffset, 3, u"Track n°03", u"Unkown Artist"},
+      {resources::FrenchOffset, 3, u"Piste n°03", u"Artiste Inconnu"},
+      {resources::EnglishOffset, 123, u"Track n°123", u"Unkown Artist"},
   };
   const auto path = Write(Header({FileProperties(), StreamProperties()}));
   for (const Case& c : cases) {

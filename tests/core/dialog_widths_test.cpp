@@ -181,9 +181,9 @@ class DialogWidthsTest : public ::testing::Test, public testing::AppOnCard {
   // those that Down brings.
   void CheckAtEveryWidth(const Case& c) {
     for (const Size size : kSizes) {
-      for (const std::int32_t language : {shell::FrenchOffset, shell::EnglishOffset}) {
+      for (const std::int32_t language : {resources::FrenchOffset, resources::EnglishOffset}) {
         SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(size.width) + "x" + std::to_string(size.height) +
-                     (language == shell::FrenchOffset ? " in French" : " in English"));
+                     (language == resources::FrenchOffset ? " in French" : " in English"));
         SetLanguage(language);
         ui::Ui& ui = NewScreen();
         screen->renderer.Grid().Resize(size.width, size.height);

@@ -56,7 +56,7 @@ class ExfatNames : public ExfatCardTest {
     const platform::Environment env = PrivateEnvironment(home, Card());
     auto made = std::make_unique<shell::App>(env, platform::SystemCardSource(env));
     made->Start(platform::PrivateTempFolder(env));
-    made->texts.LanguageOffset = shell::EnglishOffset;
+    made->texts.LanguageOffset = resources::EnglishOffset;
     return made;
   }();
   std::string asked;

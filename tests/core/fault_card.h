@@ -142,7 +142,7 @@ class FaultCard {
  public:
   FaultCard() {
     // The settings file and its lock exist before any rewrite of it.
-    settings::WriteLanguage(app->registry, shell::EnglishOffset);
+    settings::WriteLanguage(app->registry, resources::EnglishOffset);
 
     // Long enough albums that a rewrite takes a while to write.
     std::vector<EntryText> rock, mix, selection;
@@ -235,7 +235,7 @@ class FaultCard {
     const platform::Environment env = PrivateEnvironment(dir, card);
     auto app = std::make_unique<shell::App>(env, platform::SystemCardSource(env));
     app->Start(platform::PrivateTempFolder(env));
-    app->texts.LanguageOffset = shell::EnglishOffset;
+    app->texts.LanguageOffset = resources::EnglishOffset;
     return app;
   }
 };
@@ -300,7 +300,7 @@ inline const std::array<Rewrite, 12> kRewrites = {{
     {"save My Selection as an album", true, false,
      [](FaultCard& c) { return c.SaveUnderName(c.app->catalogue->MySelectionIndex, u""); }},
     {"write a setting", false, false,
-     [](FaultCard& c) { return settings::WriteLanguage(c.app->registry, shell::FrenchOffset); }},
+     [](FaultCard& c) { return settings::WriteLanguage(c.app->registry, resources::FrenchOffset); }},
 }};
 
 // Runs `rewrite` in a child, after `prepare` there (a limit, a mount);

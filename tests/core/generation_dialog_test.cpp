@@ -78,7 +78,7 @@ class GenerationDialogOn : public CardTest {
     WriteFile(card / relative, bytes);
   }
 
-  shell::App& App(std::int32_t offset = shell::EnglishOffset) {
+  shell::App& App(std::int32_t offset = resources::EnglishOffset) {
     const platform::Environment env = testing::PrivateEnvironment(dir, card);
     app = std::make_unique<shell::App>(env, platform::SystemCardSource(env));
     app->Start(platform::PrivateTempFolder(env));
@@ -86,7 +86,7 @@ class GenerationDialogOn : public CardTest {
     return *app;
   }
 
-  int Run(std::int32_t offset = shell::EnglishOffset) {
+  int Run(std::int32_t offset = resources::EnglishOffset) {
     dialog = std::make_unique<GenerationDialog>(ui, App(offset));
     return ui.RunModal(*dialog);
   }
@@ -146,13 +146,13 @@ struct FirstScreen {
 TEST_F(GenerationDialogTest, FirstScreenShowsEveryLabelWholeInBothLanguages) {
   Put("Jazz/a.mp3");
   const std::vector<FirstScreen> cases = {
-      {shell::FrenchOffset,
+      {resources::FrenchOffset,
        {" Génération de l'album", "Répertoire contenant les titres :", "‹ Jazz                                 ›",
         "Titre de l'album à générer :", "", "Jazz", "[x] Calcul rapide de la durée", "",
         "┌ Résultat ────────────────────────────┐", "│                                      │",
         "│                                      │", "│                                      │",
         "└──────────────────────────────────────┘", " Générer                         Fermer"}},
-      {shell::EnglishOffset,
+      {resources::EnglishOffset,
        {" Album Generation", "Folder with music titles", "‹ Jazz                                 ›",
         "Album title to generate :", "", "Jazz", "[x] Quick calculation of duration", "",
         "┌ Result ──────────────────────────────┐", "│                                      │",
@@ -208,7 +208,7 @@ TEST_F(GenerationDialogTest, RootEntryGathersLooseFilesIntoTheNextFreeKorvaneFol
   });
   events.Press(SoftLeft).Then([&] { EXPECT_NE(Row(10).find("1 titre(s) ajoutés :"), std::string::npos) << Screen(); });
   events.Press(SoftRight);
-  Run(shell::FrenchOffset);
+  Run(resources::FrenchOffset);
   EXPECT_EQ(Names(card / "Korvane 02"), std::vector<std::string>{"loose.mp3"});
   EXPECT_FALSE(fs::exists(card / "loose.mp3"));
   const std::string playlist = ReadFile(card / "Korvane 02.asx");
@@ -360,7 +360,7 @@ TEST_F(GenerationDialogTest, RootPlaylistThatCannotBeWrittenPutsTheFilesBackInFr
   events.Then([&] { EXPECT_NE(Screen().find("(X) L'album n'a pas pu"), std::string::npos) << Screen(); });
   events.Press(ui::vk::Action).Then([&] { EXPECT_NE(Row(10).find("Pas de fichier trouvé"), std::string::npos); });
   events.Press(SoftRight);
-  Run(shell::FrenchOffset);
+  Run(resources::FrenchOffset);
   EXPECT_EQ(Names(card), (std::vector<std::string>{"Korvane 01.asx", "loose.mp3"}));
 }
 
@@ -431,8 +431,8 @@ TEST_F(GenerationDialogTest, FolderWhoseNameCannotBeAnAlbumNameSaysWhy) {
   for (const std::string folder : {"Live\nTapes", "Caf\xe9"}) {
     SCOPED_TRACE(folder);
     Put(folder + "/a.mp3");
-    for (const auto& [offset, message] : {std::pair{shell::EnglishOffset, "(!) This name cannot become"},
-                                          std::pair{shell::FrenchOffset, "(!) Ce nom ne peut pas devenir"}}) {
+    for (const auto& [offset, message] : {std::pair{resources::EnglishOffset, "(!) This name cannot become"},
+                                          std::pair{resources::FrenchOffset, "(!) Ce nom ne peut pas devenir"}}) {
       GenerateAndExpect(message);
       events.Then([&] { EXPECT_EQ(dialog->Item(1016)->Text(), u""); }).Press(SoftRight);
       Run(offset);

@@ -18,7 +18,7 @@
 #include "core/immutable_flag.h"
 #include "core/temp_dir.h"
 #include "platform/replacing_file.h"
-#include "shell/texts.h"
+#include "resources/texts.h"
 #include "support/asf_bytes.h"
 #include "support/mpeg_bytes.h"
 #include "text/unicode.h"
@@ -122,7 +122,7 @@ class Card : public ::testing::Test {
   const fs::path card = dir / "SD CARD";
   const fs::path playlist = card / "Album.asx";
   std::u16string root = Path16(card);
-  shell::Texts texts;
+  resources::Texts texts;
   audio::Mp3Reader mp3{texts};
   audio::AsfReader wma{texts};
   Recorder sink;
@@ -490,7 +490,7 @@ class GatheringOnExfat : public testing::ExfatCardTest {
     testing::WriteFile(Card() / relative, bytes);
   }
   std::u16string root = Path16(Card());
-  shell::Texts texts;
+  resources::Texts texts;
   audio::Mp3Reader mp3{texts};
   audio::AsfReader wma{texts};
 };

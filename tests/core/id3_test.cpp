@@ -13,7 +13,7 @@
 #include "audio/id3v2_text.h"
 #include "audio/mp3_reader.h"
 #include "core/temp_dir.h"
-#include "shell/texts.h"
+#include "resources/texts.h"
 #include "support/mpeg_bytes.h"
 #include "text/unicode.h"
 
@@ -338,7 +338,7 @@ class TagNames : public ::testing::Test {
   }
 
   testing::TempDir dir_;
-  shell::Texts texts_;
+  resources::Texts texts_;
   audio::Mp3Reader reader_{texts_};
 };
 

@@ -31,7 +31,7 @@ class MainWindowRowsTest : public ::testing::Test, public testing::AppOnCard {
 TEST_F(MainWindowRowsTest, KeySevenSaysWhetherTheRandomOrderIsOnUntilTheNextKey) {
   Album("a.asx", "Blue", false, {{"Intro", 205}});
   for (const bool french : {false, true}) {
-    SetLanguage(french ? FrenchOffset : EnglishOffset);
+    SetLanguage(french ? resources::FrenchOffset : resources::EnglishOffset);
     app->settings.RandomOrder = false;
     const char* on = french ? "Ordre aléatoire : activé" : "Random order: on";
     const char* off = french ? "Ordre aléatoire : désactivé" : "Random order: off";

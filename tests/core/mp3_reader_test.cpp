@@ -8,7 +8,7 @@
 
 #include "audio/mp3_reader.h"
 #include "core/temp_dir.h"
-#include "shell/texts.h"
+#include "resources/texts.h"
 #include "support/mpeg_bytes.h"
 #include "text/unicode.h"
 
@@ -54,7 +54,7 @@ class Mp3Inspection : public ::testing::Test {
   }
 
   testing::TempDir dir_;
-  shell::Texts texts_;
+  resources::Texts texts_;
   audio::Mp3Reader reader_{texts_};
 };
 
@@ -411,7 +411,7 @@ TEST_F(Mp3Inspection, FallbacksFollowTheLanguage) {
   ASSERT_TRUE(reader_.InspectFast(path, 3));
   EXPECT_EQ(reader_.Author, u"Unkown Artist");
   EXPECT_EQ(reader_.Title, u"Track n°03");
-  texts_.LanguageOffset = shell::FrenchOffset;
+  texts_.LanguageOffset = resources::FrenchOffset;
   ASSERT_TRUE(reader_.InspectPrecise(path, 3));
   EXPECT_EQ(reader_.Author, u"Artiste Inconnu");
   EXPECT_EQ(reader_.Title, u"Piste n°03");

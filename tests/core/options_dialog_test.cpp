@@ -128,7 +128,7 @@ TEST_F(OptionsDialogTest, FirstScreenInEnglish) {
 }
 
 TEST_F(OptionsDialogTest, FirstScreenInFrenchWithTheFlagsTicked) {
-  app->texts.LanguageOffset = shell::FrenchOffset;
+  app->texts.LanguageOffset = resources::FrenchOffset;
   app->settings.RandomOrder = true;
   app->settings.CloseOthersFirst = true;
   events.Then([&] {
@@ -159,7 +159,7 @@ TEST_F(OptionsDialogTest, FirstRunShowsOnlyTheLanguageAndWritesItEvenUnchanged) 
   EXPECT_EQ(result, 1);
   EXPECT_EQ(Settings(), kSettingsHead + "\"Lang\"=dword:000001f4\n");
   EXPECT_EQ(hostCommands, std::vector<std::uint32_t>{kQuit});
-  EXPECT_EQ(app->texts.LanguageOffset, shell::EnglishOffset);
+  EXPECT_EQ(app->texts.LanguageOffset, resources::EnglishOffset);
 }
 
 TEST_F(OptionsDialogTest, ANewLanguageIsToldInThatLanguageAndEndsTheProgram) {
@@ -180,7 +180,7 @@ TEST_F(OptionsDialogTest, ANewLanguageIsToldInThatLanguageAndEndsTheProgram) {
     EXPECT_EQ(Settings(), kSettingsHead + "\"Lang\"=dword:00000000\n");
     EXPECT_EQ(hostCommands, std::vector<std::uint32_t>{kQuit});
     // The run keeps its language.
-    EXPECT_EQ(app->texts.LanguageOffset, shell::EnglishOffset);
+    EXPECT_EQ(app->texts.LanguageOffset, resources::EnglishOffset);
   }
 }
 

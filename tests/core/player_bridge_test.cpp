@@ -355,7 +355,7 @@ TEST_F(PlayerBridgeTest, TheHelpBrowserTitledKorvaneHelpIsClosedAndOthersStay) {
     std::int32_t language;
     std::u16string title;
   };
-  for (const Case& c : {Case{EnglishOffset, u"Korvane Help"}, Case{FrenchOffset, u"Aide Korvane"}}) {
+  for (const Case& c : {Case{resources::EnglishOffset, u"Korvane Help"}, Case{resources::FrenchOffset, u"Aide Korvane"}}) {
     platform::SimulatedWindowSystem browsers;
     app().windows = &browsers;
     card.SetLanguage(c.language);
@@ -447,7 +447,7 @@ TEST_F(PlayerBridgeTest, PlayTitleWithoutATempFolderSaysSoInTheUsersLanguageAndW
   const struct {
     std::int32_t language;
     const char* said;
-  } cases[] = {{EnglishOffset, "no temporary"}, {FrenchOffset, "pas de dossier"}};
+  } cases[] = {{resources::EnglishOffset, "no temporary"}, {resources::FrenchOffset, "pas de dossier"}};
   for (const auto& c : cases) {
     card.SetLanguage(c.language);
     ui::Ui& ui = card.NewScreen();

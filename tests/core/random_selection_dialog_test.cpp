@@ -79,10 +79,10 @@ TEST_F(RandomSelectionDialogTest, FirstScreenInBothLanguages) {
     std::int32_t offset;
     std::vector<std::string> rows;  // 0 to 4, then the soft keys
   } cases[] = {
-      {shell::FrenchOffset,
+      {resources::FrenchOffset,
        {" Sélection Aléatoire", ListRow(u"Tous les albums"), ListRow(u"Nombre de titres"), "", kCountRow,
         " Générer                         Fermer"}},
-      {shell::EnglishOffset,
+      {resources::EnglishOffset,
        {" Random Selection", ListRow(u"All Albums"), ListRow(u"Number of titles"), "", kCountRow,
         " Generate                         Close"}},
   };

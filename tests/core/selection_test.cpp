@@ -17,7 +17,7 @@
 #include "core/temp_dir.h"
 #include "platform/replacing_file.h"
 #include "playlists/selection.h"
-#include "shell/texts.h"
+#include "resources/texts.h"
 #include "text/unicode.h"
 
 namespace korvane::playlists {
@@ -125,7 +125,7 @@ class SelectionTest : public ::testing::Test {
   std::unique_ptr<Catalogue> cat = std::make_unique<Catalogue>();
   ui::TreeView treeView{1011};
   catalogue::CatalogueTree tree{*cat, treeView};
-  shell::Texts texts;
+  resources::Texts texts;
   TrackIndexList list;
   ScriptedRandom random;
 };
@@ -134,7 +134,7 @@ TEST_F(SelectionTest, PlaylistPathFollowsTheLanguage) {
   const struct {
     std::int32_t offset;
     std::u16string_view file;
-  } cases[] = {{shell::FrenchOffset, u"/MaSelection.asx"}, {shell::EnglishOffset, u"/MySelection.asx"}};
+  } cases[] = {{resources::FrenchOffset, u"/MaSelection.asx"}, {resources::EnglishOffset, u"/MySelection.asx"}};
   for (const auto& c : cases) {
     texts.LanguageOffset = c.offset;
     EXPECT_EQ(SelectionPlaylistPath(u"/media/card", texts), u"/media/card" + std::u16string(c.file));
@@ -176,11 +176,11 @@ TEST_F(SelectionTest, HeaderNamesMySelectionSoTheNextRefreshShowsIt) {
     std::function<bool()> write;
     std::u16string_view folder;  // the chosen album's, for a random pick from it
   } cases[] = {
-      {"saved selection", shell::EnglishOffset, [&] { return SaveSelectionInOrder(Context(), Path()); }, u""},
-      {"in French", shell::FrenchOffset, [&] { return SaveSelectionShuffled(Context(), Path()); }, u""},
-      {"random from all albums", shell::EnglishOffset,
+      {"saved selection", resources::EnglishOffset, [&] { return SaveSelectionInOrder(Context(), Path()); }, u""},
+      {"in French", resources::FrenchOffset, [&] { return SaveSelectionShuffled(Context(), Path()); }, u""},
+      {"random from all albums", resources::EnglishOffset,
        [&] { return MakeRandomByCount(Context(), Path(), 2, AllAlbums) == 1; }, u""},
-      {"random from one album", shell::EnglishOffset,
+      {"random from one album", resources::EnglishOffset,
        [&] { return MakeRandomByDuration(Context(), Path(), 600, AlbumRow("Alpha")) == 1; }, u"Korvane 01"},
   };
   for (const auto& c : cases) {

@@ -78,7 +78,7 @@ TEST_F(StartUp, LanguageNumbersWithoutTextsOpenTheMainWindowInEnglish) {
     Events().Press(ui::DigitKey(5));
     EXPECT_EQ(Run(), kExitNormal);
     EXPECT_FALSE(app->settings.FirstRun);
-    EXPECT_EQ(app->texts.LanguageOffset, EnglishOffset);
+    EXPECT_EQ(app->texts.LanguageOffset, resources::EnglishOffset);
   }
 }
 

@@ -8,13 +8,13 @@
 #include <string_view>
 
 #include "resources/string_table.h"
-#include "shell/texts.h"
+#include "resources/texts.h"
 
 namespace korvane {
 namespace {
 
 using resources::StringEntry;
-using shell::Texts;
+using resources::Texts;
 
 std::u16string_view View(const char16_t* text) { return text == nullptr ? std::u16string_view() : text; }
 

@@ -12,7 +12,7 @@
 
 #include "resources/string_table.h"
 
-namespace korvane::shell {
+namespace korvane::resources {
 
 inline constexpr std::int32_t FrenchOffset = 0;
 inline constexpr std::int32_t EnglishOffset = 500;
@@ -20,7 +20,7 @@ inline constexpr std::int32_t EnglishOffset = 500;
 class Texts {
  public:
   // `module` is the table texts are loaded from, sorted by number.
-  explicit Texts(std::span<const resources::StringEntry> module = resources::StringTable()) : module_(module) {}
+  explicit Texts(std::span<const StringEntry> module = StringTable()) : module_(module) {}
 
   // Replaced once at start-up from the settings; the options dialog changes
   // it only around one message box.
@@ -43,9 +43,9 @@ class Texts {
   static std::u16string_view View(const char16_t* text) { return text ? std::u16string_view(text) : std::u16string_view(); }
   const char16_t* Load(std::uint32_t id, std::span<char16_t> buffer);
 
-  std::span<const resources::StringEntry> module_;
+  std::span<const StringEntry> module_;
   std::array<char16_t, 400> text_{};
   std::array<char16_t, 100> shortText_{};
 };
 
-}  // namespace korvane::shell
+}  // namespace korvane::resources

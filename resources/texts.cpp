@@ -1,8 +1,8 @@
-#include "shell/texts.h"
+#include "resources/texts.h"
 
 #include <limits>
 
-namespace korvane::shell {
+namespace korvane::resources {
 
 const char16_t* Texts::LoadText(std::uint32_t id) { return Load(id, text_); }
 
@@ -18,4 +18,4 @@ const char16_t* Texts::Load(std::uint32_t id, std::span<char16_t> buffer) {
   return copied > 0 ? buffer.data() : nullptr;
 }
 
-}  // namespace korvane::shell
+}  // namespace korvane::resources
