@@ -17,8 +17,8 @@ bool PlaylistWriter::WriteValueLine(const playlist::LineForm& form, std::u16stri
 
 bool PlaylistWriter::WriteHeader(std::u16string_view displayName, bool marked, int albumRow) {
   std::optional<std::u16string_view> folder;
-  if (albumRow >= 0 && !catalogue_.Albums[albumRow].SourceFolder.Empty())
-    folder = catalogue_.Albums[albumRow].SourceFolder.View();
+  if (catalogue_ && albumRow >= 0 && !catalogue_->Albums[albumRow].SourceFolder.Empty())
+    folder = catalogue_->Albums[albumRow].SourceFolder.View();
   return WriteHeaderWithFolder(displayName, marked, folder);
 }
 
@@ -51,7 +51,8 @@ bool PlaylistWriter::WriteEntry(std::u16string_view path, std::u16string_view ti
 }
 
 bool PlaylistWriter::WriteTrackEntry(int titleRow) {
-  const TrackRecord& track = catalogue_.Tracks[titleRow];
+  if (!catalogue_) return false;
+  const TrackRecord& track = catalogue_->Tracks[titleRow];
   std::optional<std::uint32_t> seconds;
   if (track.Duration != 0) seconds = track.Duration;
   return WriteEntry(track.Href.View(), track.Title.View(), track.Author.View(), seconds);

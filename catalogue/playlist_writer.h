@@ -20,7 +20,10 @@ namespace korvane::catalogue {
 
 class PlaylistWriter {
  public:
-  explicit PlaylistWriter(const Catalogue& catalogue) : catalogue_(catalogue) {}
+  // A writer of given folders and inspected entries alone: without a
+  // catalogue a header names no folder and a title entry is refused.
+  PlaylistWriter() = default;
+  explicit PlaylistWriter(const Catalogue& catalogue) : catalogue_(&catalogue) {}
 
   bool CreatePlaylist(std::u16string_view path);
 
@@ -34,6 +37,7 @@ class PlaylistWriter {
                              std::optional<std::u16string_view> folder);
 
   // An entry from a title row; its Duration line only when it is not 0.
+  // False, with nothing written, for a writer without a catalogue.
   bool WriteTrackEntry(int titleRow);
 
   // An entry for a file just inspected; the Duration line always.
@@ -56,7 +60,7 @@ class PlaylistWriter {
   bool WriteEntry(std::u16string_view path, std::u16string_view title, std::u16string_view author,
                   std::optional<std::uint32_t> seconds);
 
-  const Catalogue& catalogue_;
+  const Catalogue* catalogue_ = nullptr;
   platform::ReplacingFile file_;
 };
 

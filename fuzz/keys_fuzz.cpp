@@ -59,8 +59,7 @@ void AddEvent(ui::ScriptedEvents& events, std::uint8_t byte) {
 }
 
 void WriteAlbum(const fs::path& file, std::u16string_view name, bool marked, const fs::path& audio) {
-  catalogue::Catalogue unused;
-  catalogue::PlaylistWriter writer(unused);
+  catalogue::PlaylistWriter writer;
   if (!writer.CreatePlaylist(U16(file.string()))) return;
   writer.WriteHeaderWithFolder(name, marked, std::nullopt);
   writer.WriteInspectedEntry(U16(audio.string()), u"Intro", u"Ann", 205);

@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
-#include <memory>
 #include <optional>
 
 #include "catalogue/catalogue.h"
@@ -220,10 +219,8 @@ int GenerateAlbumPlaylist(audio::Mp3Reader& mp3, audio::AsfReader& wma, std::u16
   // For the root entry the folder name is the user's title; one that could
   // lead outside the root is refused before anything is written.
   if (!IsUsableFolderName(folderName)) return -1;
-  // The writer reads catalogue rows only for title entries; a generation
-  // writes inspected entries alone, so an empty table serves.
-  const auto noRows = std::make_unique<catalogue::Catalogue>();
-  catalogue::PlaylistWriter writer(*noRows);
+  // A generation writes inspected entries alone: no catalogue rows.
+  catalogue::PlaylistWriter writer;
   // The writer fills a temporary file and puts it in place only when it is
   // complete, so a failed generation never destroys an album of that name.
   if (!writer.CreatePlaylist(playlistPath)) return -1;

@@ -41,8 +41,7 @@ class MainWindowTest : public ::testing::Test {
     std::uint32_t seconds;
   };
   void Album(const std::string& file, std::u16string_view name, bool marked, std::vector<Entry> entries) {
-    catalogue::Catalogue unused;
-    catalogue::PlaylistWriter writer(unused);
+    catalogue::PlaylistWriter writer;
     ASSERT_TRUE(writer.CreatePlaylist(U16((dir / "card" / file).string())));
     writer.WriteHeaderWithFolder(name, marked, std::nullopt);
     for (const auto& e : entries)
@@ -116,8 +115,7 @@ void ChooseAlbumEntry(ui::ScriptedEvents& events, int index) {
 TEST_F(MainWindowTest, DeleteAsksTwiceForAnAlbumWithAFolderAndKeepsItOnNo) {
   std::filesystem::create_directories(dir / "card" / "Korvane 01");
   testing::WriteFile(dir / "card" / "Korvane 01" / "a.mp3", "x");
-  catalogue::Catalogue unused;
-  catalogue::PlaylistWriter writer(unused);
+  catalogue::PlaylistWriter writer;
   ASSERT_TRUE(writer.CreatePlaylist(U16((dir / "card" / "c.asx").string())));
   writer.WriteHeaderWithFolder(u"Zen", false, u"Korvane 01");
   writer.WriteFooter();

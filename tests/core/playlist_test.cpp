@@ -120,6 +120,23 @@ TEST_F(PlaylistTest, ZldPathLineDependsOnRowAndFolder) {
   }
 }
 
+TEST_F(PlaylistTest, AWriterWithoutCatalogueNamesNoFolderAndRefusesTitleEntries) {
+  cat->Albums[0].SourceFolder.Assign(u"x");
+  cat->Tracks[0].Href.Assign(u"/card/x/a.mp3");
+  cat->Tracks[0].Title.Assign(u"A");
+  PlaylistWriter w;
+  ASSERT_TRUE(w.CreatePlaylist(PathOf("n.asx")));
+  w.WriteHeader(u"n", false, 0);
+  EXPECT_FALSE(w.WriteTrackEntry(0));
+  EXPECT_TRUE(w.WriteInspectedEntry(u"/card/b.mp3", u"B", u"", 7));
+  w.WriteFooter();
+  ASSERT_TRUE(w.ClosePlaylist());
+  const std::string bytes = ReadFile(dir / "n.asx");
+  EXPECT_NE(bytes.find("<Param Name = \"ZLDPath\" Value = \"\" />\n"), std::string::npos);
+  EXPECT_EQ(bytes.find("a.mp3"), std::string::npos);
+  EXPECT_NE(bytes.find("b.mp3"), std::string::npos);
+}
+
 TEST(PlaylistFormat, DurationTextsInBothDirections) {
   const struct {
     const char16_t* text;
@@ -147,7 +164,7 @@ TEST(PlaylistFormat, DurationTextsInBothDirections) {
 }
 
 TEST_F(PlaylistTest, RoundTripKeepsEveryFieldOfBothEntryForms) {
-  PlaylistWriter w(*cat);
+  PlaylistWriter w;
   ASSERT_TRUE(w.CreatePlaylist(PathOf("rt.asx")));
   w.WriteHeaderWithFolder(u"Blue Album", false, u"Korvane 07");
   w.WriteInspectedEntry(u"/card/Korvane 07/01.mp3", u"First", u"Artist", 205);
