@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "catalogue/catalogue.h"
+#include "catalogue/shown_tree.h"
 #include "ui/tree_view.h"
 
 namespace korvane::catalogue {
@@ -16,7 +17,7 @@ namespace korvane::catalogue {
 // Images of the tree's image list, in this order.
 enum TreeImage : int { AlbumImage = 0, AuthorImage = 1, TitleImage = 2, MarkedAlbumImage = 3, MySelectionImage = 4 };
 
-class CatalogueTree {
+class CatalogueTree final : public ShownTree {
  public:
   CatalogueTree(Catalogue& catalogue, ui::TreeView& tree) : catalogue_(catalogue), tree_(tree) {}
 
@@ -40,6 +41,18 @@ class CatalogueTree {
   void ReselectByName(std::u16string_view name);
 
   ui::TreeView& Tree() const { return tree_; }
+
+  ItemData Data(TreeItemHandle item) const override { return tree_.ItemData(item); }
+  TreeItemHandle FirstChild(TreeItemHandle item) const override {
+    return tree_.GetNextItem(item, ui::TreeRelation::Child);
+  }
+  TreeItemHandle NextSibling(TreeItemHandle item) const override {
+    return tree_.GetNextItem(item, ui::TreeRelation::Next);
+  }
+  TreeItemHandle Parent(TreeItemHandle item) const override {
+    return tree_.GetNextItem(item, ui::TreeRelation::Parent);
+  }
+  bool IsTicked(TreeItemHandle item) const override { return tree_.IsBold(item); }
 
  private:
   ui::ItemHandle AppendAlbum(int row, TreeImage image);

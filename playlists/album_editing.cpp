@@ -18,9 +18,9 @@ using catalogue::ItemKind;
 // The titles met walking from `first` along its next siblings, up to the
 // first item that is not a title.
 template <class Visit>
-void WalkTitles(const ui::TreeView& tree, ui::ItemHandle first, Visit visit) {
-  for (ui::ItemHandle item = first; item != ui::kNoItem; item = tree.GetNextItem(item, ui::TreeRelation::Next)) {
-    const catalogue::ItemData data = tree.ItemData(item);
+void WalkTitles(const catalogue::ShownTree& tree, catalogue::TreeItemHandle first, Visit visit) {
+  for (catalogue::TreeItemHandle item = first; item != catalogue::kNoTreeItem; item = tree.NextSibling(item)) {
+    const catalogue::ItemData data = tree.Data(item);
     if (catalogue::ItemKindOf(data) != ItemKind::Title) break;
     visit(catalogue::ItemRow(data));
   }
@@ -58,30 +58,31 @@ bool IsAlbumRow(const catalogue::Catalogue& catalogue, int row) { return row >= 
 
 }  // namespace
 
-RewriteResult AddTitleToAlbum(const EditContext& context, ui::ItemHandle titleItem, ui::ItemHandle albumItem,
-                              catalogue::NameText& name) {
-  const int row = catalogue::ItemRow(context.tree.ItemData(albumItem));
-  if (titleItem == ui::kNoItem || !IsAlbumRow(context.catalogue, row)) return RewriteResult::Refused;
-  const ui::ItemHandle first = context.tree.GetNextItem(albumItem, ui::TreeRelation::Child);
-  const int added = catalogue::ItemRow(context.tree.ItemData(titleItem));
+RewriteResult AddTitleToAlbum(const EditContext& context, catalogue::TreeItemHandle titleItem,
+                              catalogue::TreeItemHandle albumItem, catalogue::NameText& name) {
+  const int row = catalogue::ItemRow(context.tree.Data(albumItem));
+  if (titleItem == catalogue::kNoTreeItem || !IsAlbumRow(context.catalogue, row)) return RewriteResult::Refused;
+  const catalogue::TreeItemHandle first = context.tree.FirstChild(albumItem);
+  const int added = catalogue::ItemRow(context.tree.Data(titleItem));
   return Rewrite(context, row, &name, [&](catalogue::PlaylistWriter& writer) {
     WalkTitles(context.tree, first, [&](int title) { writer.WriteTrackEntry(title); });
     writer.WriteTrackEntry(added);
   });
 }
 
-RewriteResult RemoveTitleFromAlbum(const EditContext& context, ui::ItemHandle titleItem, catalogue::NameText& name) {
-  if (titleItem == ui::kNoItem) return RewriteResult::Refused;
-  const catalogue::ItemData data = context.tree.ItemData(titleItem);
+RewriteResult RemoveTitleFromAlbum(const EditContext& context, catalogue::TreeItemHandle titleItem,
+                                   catalogue::NameText& name) {
+  if (titleItem == catalogue::kNoTreeItem) return RewriteResult::Refused;
+  const catalogue::ItemData data = context.tree.Data(titleItem);
   const int removed = catalogue::ItemRow(data);
   if (catalogue::ItemKindOf(data) != ItemKind::Title || removed >= context.catalogue.TrackCount)
     return RewriteResult::Refused;
   const int row = context.catalogue.Tracks[static_cast<std::size_t>(removed)].AlbumIndex;
   if (!IsAlbumRow(context.catalogue, row) || context.catalogue.Albums[static_cast<std::size_t>(row)].Marked == 0)
     return RewriteResult::Refused;
-  const ui::ItemHandle parent = context.tree.GetNextItem(titleItem, ui::TreeRelation::Parent);
-  const ui::ItemHandle first = context.tree.GetNextItem(parent, ui::TreeRelation::Child);
-  if (first == ui::kNoItem) return RewriteResult::Refused;
+  const catalogue::TreeItemHandle parent = context.tree.Parent(titleItem);
+  const catalogue::TreeItemHandle first = context.tree.FirstChild(parent);
+  if (first == catalogue::kNoTreeItem) return RewriteResult::Refused;
   return Rewrite(context, row, &name, [&](catalogue::PlaylistWriter& writer) {
     WalkTitles(context.tree, first, [&](int title) {
       if (title != removed) writer.WriteTrackEntry(title);
@@ -89,8 +90,8 @@ RewriteResult RemoveTitleFromAlbum(const EditContext& context, ui::ItemHandle ti
   });
 }
 
-RewriteResult RewriteAlbumInTreeOrder(const EditContext& context, ui::ItemHandle firstChild, int row) {
-  if (firstChild == ui::kNoItem || !IsAlbumRow(context.catalogue, row)) return RewriteResult::Refused;
+RewriteResult RewriteAlbumInTreeOrder(const EditContext& context, catalogue::TreeItemHandle firstChild, int row) {
+  if (firstChild == catalogue::kNoTreeItem || !IsAlbumRow(context.catalogue, row)) return RewriteResult::Refused;
   return Rewrite(context, row, nullptr, [&](catalogue::PlaylistWriter& writer) {
     WalkTitles(context.tree, firstChild, [&](int title) { writer.WriteTrackEntry(title); });
   });

@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "catalogue/catalogue.h"
+#include "catalogue/shown_tree.h"
 #include "resources/texts.h"
-#include "ui/tree_view.h"
 
 namespace korvane::playlists {
 
@@ -25,19 +25,20 @@ enum class RewriteResult {
 
 struct EditContext {
   catalogue::Catalogue& catalogue;
-  const ui::TreeView& tree;
+  const catalogue::ShownTree& tree;
 };
 
 // Appends the title of `titleItem` to the album of `albumItem`; the album's
 // name goes to `name` for its reselection after the refresh.
-RewriteResult AddTitleToAlbum(const EditContext& context, ui::ItemHandle titleItem, ui::ItemHandle albumItem,
-                              catalogue::NameText& name);
+RewriteResult AddTitleToAlbum(const EditContext& context, catalogue::TreeItemHandle titleItem,
+                              catalogue::TreeItemHandle albumItem, catalogue::NameText& name);
 
 // Writes the album of `titleItem` (a title of a marked album) without it.
-RewriteResult RemoveTitleFromAlbum(const EditContext& context, ui::ItemHandle titleItem, catalogue::NameText& name);
+RewriteResult RemoveTitleFromAlbum(const EditContext& context, catalogue::TreeItemHandle titleItem,
+                                   catalogue::NameText& name);
 
 // Writes album `row` with the titles from `firstChild` on, in tree order.
-RewriteResult RewriteAlbumInTreeOrder(const EditContext& context, ui::ItemHandle firstChild, int row);
+RewriteResult RewriteAlbumInTreeOrder(const EditContext& context, catalogue::TreeItemHandle firstChild, int row);
 
 // A marked playlist of one title (text 40039 as its name) at `path`, to play
 // that title alone. False when it cannot be created.

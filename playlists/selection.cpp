@@ -66,7 +66,7 @@ void CollectTickedTitles(const SelectionContext& context) {
   const auto& cat = context.catalogue;
   for (std::int32_t row = 0; row < cat.TrackCount; ++row) {
     const auto item = cat.Tracks[row].TreeItem;
-    if (item != 0 && context.tree->IsBold(item)) context.list.Append(row);
+    if (item != catalogue::kNoTreeItem && context.tree->IsTicked(item)) context.list.Append(row);
   }
 }
 

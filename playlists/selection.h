@@ -15,10 +15,10 @@
 #include <string_view>
 
 #include "catalogue/catalogue.h"
+#include "catalogue/shown_tree.h"
 #include "playlists/random_source.h"
 #include "playlists/track_index_list.h"
 #include "resources/texts.h"
-#include "ui/tree_view.h"
 
 namespace korvane::playlists {
 
@@ -29,9 +29,9 @@ inline constexpr int AllAlbums = -1;
 
 struct SelectionContext {
   catalogue::Catalogue& catalogue;
-  // The catalogue tree whose bold title items are the ticks; only the
-  // selection savers and CollectTickedTitles read it.
-  const ui::TreeView* tree;
+  // The catalogue as shown, whose ticked titles are the selection; only
+  // the selection savers and CollectTickedTitles read it.
+  const catalogue::ShownTree* tree;
   resources::Texts& texts;
   TrackIndexList& list;
   RandomSource& random;

@@ -57,12 +57,14 @@ class AlbumEditingTest : public ::testing::Test {
   }
   ui::ItemHandle Album(std::u16string_view name) const { return testing::AlbumItem(tree, name); }
   ui::ItemHandle FirstTitle(std::u16string_view album) const { return testing::FirstTitle(tree, album); }
-  EditContext Context() { return {*cat, tree}; }
+  EditContext Context() { return {*cat, shown}; }
 
   testing::TempDir dir;
   FixedEstimate estimate;
   std::unique_ptr<catalogue::Catalogue> cat = std::make_unique<catalogue::Catalogue>();
   ui::TreeView tree{1011};
+  // Reads only the tree, so the catalogue it was made with may be replaced.
+  catalogue::CatalogueTree shown{*cat, tree};
 };
 
 TEST_F(AlbumEditingTest, AddAppendsTheTitleAndKeepsTheHeader) {

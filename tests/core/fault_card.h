@@ -192,9 +192,9 @@ class FaultCard {
   }
   ui::ItemHandle AlbumItem(std::u16string_view name) const { return testing::AlbumItem(view, name); }
   ui::ItemHandle FirstTitle(std::u16string_view album) const { return testing::FirstTitle(view, album); }
-  playlists::EditContext Editing() { return {*app->catalogue, view}; }
+  playlists::EditContext Editing() { return {*app->catalogue, tree}; }
   playlists::SelectionContext Selecting(playlists::RandomSource& random) {
-    return {*app->catalogue, &view, app->texts, list, random};
+    return {*app->catalogue, &tree, app->texts, list, random};
   }
   std::u16string SelectionPath() { return playlists::SelectionPlaylistPath(Root(), app->texts); }
 

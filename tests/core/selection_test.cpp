@@ -118,7 +118,7 @@ class SelectionTest : public ::testing::Test {
     return titles;
   }
 
-  SelectionContext Context(RandomSource& source) { return {*cat, &treeView, texts, list, source}; }
+  SelectionContext Context(RandomSource& source) { return {*cat, &tree, texts, list, source}; }
   SelectionContext Context() { return Context(random); }
 
   TempDir card;
