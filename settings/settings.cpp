@@ -48,6 +48,13 @@ bool ReadNumber(const RegistryKey* key, std::u16string_view name, std::uint32_t&
   return true;
 }
 
+// The value a field of the record is read from and written to.
+std::u16string_view ValueOf(const SettingField::Member& member) {
+  for (const auto& field : kSettingFields)
+    if (field.member == member) return field.value;
+  return {};
+}
+
 bool IsOne(const RegistryKey* key, std::u16string_view name) {
   std::uint32_t number = 0;
   return ReadNumber(key, name, number) && number == 1;
@@ -85,8 +92,10 @@ bool ReadSettings(Settings& settings, StorageRoot& root, const Registry& registr
   // Only French and English have texts: any other number, typed by hand or
   // left by another program, reads as English rather than as no texts.
   settings.LanguageOffset = languageRead && language == 0 ? 0 : 500;
-  settings.RandomOrder = IsOne(from, u"Alea");
-  settings.CloseOthersFirst = IsOne(from, u"Free");
+  for (const auto& field : kSettingFields) {
+    const auto* flag = std::get_if<bool Settings::*>(&field.member);
+    if (flag && !field.value.empty()) settings.*(*flag) = IsOne(from, field.value);
+  }
   return key.has_value();
 }
 
@@ -94,9 +103,16 @@ bool WriteLanguage(const Registry& registry, std::int32_t languageOffset) {
   return WriteNumber(registry, u"Lang", static_cast<std::uint32_t>(languageOffset));
 }
 
-bool WriteRandomOrder(const Registry& registry, bool on) { return WriteNumber(registry, u"Alea", on ? 1 : 0); }
+bool WriteFlag(const Registry& registry, bool Settings::*flag, bool on) {
+  const std::u16string_view name = ValueOf(flag);
+  return !name.empty() && WriteNumber(registry, name, on ? 1 : 0);
+}
 
-bool WriteCloseOthersFirst(const Registry& registry, bool on) { return WriteNumber(registry, u"Free", on ? 1 : 0); }
+bool WriteRandomOrder(const Registry& registry, bool on) { return WriteFlag(registry, &Settings::RandomOrder, on); }
+
+bool WriteCloseOthersFirst(const Registry& registry, bool on) {
+  return WriteFlag(registry, &Settings::CloseOthersFirst, on);
+}
 
 bool WriteSkinChoice(const Registry& registry, std::u16string_view skinFolder) {
   const auto key = registry.OpenKey(Hive::CurrentUser, kSettingsKey);

@@ -3,8 +3,10 @@
 // dialog when they change.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string_view>
+#include <variant>
 
 #include "settings/registry.h"
 #include "settings/storage_root.h"
@@ -31,6 +33,30 @@ struct Settings {
   text::FixedText<30> BrowserClass;   // identifies the help browser
   std::uint32_t PlayCommand = 0;      // the player's play/stop command number
 };
+
+// One field of the record: the name it is shown by, the value it is read
+// from (none for FirstRun, which tells that Lang was missing) and where it
+// lies in the record.
+struct SettingField {
+  using Member = std::variant<std::int32_t Settings::*, bool Settings::*, std::uint32_t Settings::*,
+                              text::FixedText<30> Settings::*, text::FixedText<20> Settings::*>;
+  std::string_view name;
+  std::u16string_view value;
+  Member member;
+};
+
+// Every field of the record, in its order: what `korvane-inspect settings`
+// shows, and where a flag the options dialog saves is written.
+inline constexpr auto kSettingFields = std::to_array<SettingField>({
+    {"LanguageOffset", u"Lang", &Settings::LanguageOffset},
+    {"FirstRun", {}, &Settings::FirstRun},
+    {"RandomOrder", u"Alea", &Settings::RandomOrder},
+    {"CloseOthersFirst", u"Free", &Settings::CloseOthersFirst},
+    {"PlayerClass", u"CWMP", &Settings::PlayerClass},
+    {"PlayerTitle", u"TWMP", &Settings::PlayerTitle},
+    {"BrowserClass", u"CWIE", &Settings::BrowserClass},
+    {"PlayCommand", u"PWMP", &Settings::PlayCommand},
+});
 
 // Fills `settings` from the program's key (created when missing), locates
 // the storage root among `places` and records it. Each value is read with a
@@ -65,7 +91,9 @@ bool PlayerNamesAreDefault(const Settings& settings);
 // The options dialog's writes to the program's key (created when missing),
 // each a 4-byte REG_DWORD: Lang = the offset (0 or 500), Alea and Free = 1
 // or 0. False when nothing could be written; the dialog does not report it.
+// WriteFlag writes the value of any flag of the table that has one.
 bool WriteLanguage(const Registry& registry, std::int32_t languageOffset);
+bool WriteFlag(const Registry& registry, bool Settings::*flag, bool on);
 bool WriteRandomOrder(const Registry& registry, bool on);
 bool WriteCloseOthersFirst(const Registry& registry, bool on);
 

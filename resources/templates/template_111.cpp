@@ -12,7 +12,7 @@ using ui::Align;
 using ui::ControlKind;
 namespace style = ui::style;
 
-constexpr std::array<ui::ControlTemplate, 10> kControls = {{
+constexpr auto kControls = std::to_array<ui::ControlTemplate>({
     {1014, ControlKind::Static, 0, 0, 120, 10},
     {40202, ControlKind::ListBox, 0, 10, 120, 10, {}, Align::Left, style::Notify},
     {40203, ControlKind::UpDown, 4, 2, 6, 6},
@@ -23,7 +23,7 @@ constexpr std::array<ui::ControlTemplate, 10> kControls = {{
     {1016, ControlKind::Static, 2, 73, 116, 8, {}, Align::Centre, style::SingleLine},
     {40204, ControlKind::ListBox, 1, 82, 116, 9, {}, Align::Left, style::Sorted | style::Hidden},
     {40205, ControlKind::UpDown, 110, 84, 6, 6, {}, Align::Left, style::Hidden},
-}};
+});
 
 }  // namespace
 

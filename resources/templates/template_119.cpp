@@ -9,13 +9,13 @@ namespace {
 using ui::Align;
 using ui::ControlKind;
 
-constexpr std::array<ui::ControlTemplate, 5> kControls = {{
+constexpr auto kControls = std::to_array<ui::ControlTemplate>({
     {1011, ControlKind::TreeView, 0, 0, 119, 93},
     {157, ControlKind::Picture, 0, 93, 119, 10},
     {1027, ControlKind::Static, 0, 94, 30, 8, u"999", Align::Centre},
     {1028, ControlKind::Static, 30, 94, 45, 8, u"00:00:00", Align::Centre},
     {1029, ControlKind::Static, 75, 94, 44, 8, u"1,56 M", Align::Centre},
-}};
+});
 
 }  // namespace
 

@@ -11,7 +11,7 @@ using ui::Align;
 using ui::ControlKind;
 namespace style = ui::style;
 
-constexpr std::array<ui::ControlTemplate, 11> kControls = {{
+constexpr auto kControls = std::to_array<ui::ControlTemplate>({
     {40202, ControlKind::ListBox, 0, 11, 120, 11, {}, Align::Left, style::Notify},
     {40203, ControlKind::UpDown, 4, 26, 6, 6},
     {1010, ControlKind::Edit, 73, 24, 45, 12, {}, Align::Left, style::Numbers},
@@ -23,7 +23,7 @@ constexpr std::array<ui::ControlTemplate, 11> kControls = {{
     {1042, ControlKind::Static, 81, 26, 10, 8, u":", Align::Centre},
     {40204, ControlKind::ListBox, 0, 0, 120, 9},
     {40205, ControlKind::UpDown, 2, 3, 6, 6},
-}};
+});
 
 }  // namespace
 

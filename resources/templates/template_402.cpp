@@ -10,7 +10,7 @@ using ui::Align;
 using ui::ControlKind;
 namespace style = ui::style;
 
-constexpr std::array<ui::ControlTemplate, 11> kControls = {{
+constexpr auto kControls = std::to_array<ui::ControlTemplate>({
     {1051, ControlKind::Static, 0, 0, 120, 8},
     {40202, ControlKind::ListBox, 0, 11, 120, 9, {}, Align::Left, style::Notify},
     {40203, ControlKind::UpDown, 4, 2, 6, 6},
@@ -23,10 +23,10 @@ constexpr std::array<ui::ControlTemplate, 11> kControls = {{
     {1056, ControlKind::Static, 94, 92, 26, 8, {}, Align::Left, style::Hidden},
     // On Linux the media player is named in the settings file; this says where.
     {1057, ControlKind::Static, 0, 100, 120, 16, {}, Align::Left},
-}};
+});
 
 }  // namespace
 
-const ui::DialogTemplate kTemplate402{402, 120, 100, kControls};
+const ui::DialogTemplate kTemplate402{402, 120, 116, kControls};
 
 }  // namespace korvane::resources

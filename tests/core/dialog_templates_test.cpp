@@ -1,0 +1,44 @@
+// The dialog templates as data: each control lies inside its template, and
+// carries a number of its own (a control left with id 0, or a number given
+// twice, would be found in the place of another).
+#include "resources/dialog_templates.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "resources/templates/templates.h"
+
+namespace korvane::resources {
+namespace {
+
+const ui::DialogTemplate* const kAllTemplates[] = {&kTemplate111, &kTemplate119, &kTemplate120,
+                                                   &kTemplate121, &kTemplate174, &kTemplate402};
+
+TEST(DialogTemplates, EveryControlLiesInsideItsTemplate) {
+  for (const auto* t : kAllTemplates)
+    for (const auto& c : t->controls) {
+      SCOPED_TRACE(testing::Message() << "template " << t->id << ", control " << c.id);
+      EXPECT_GE(c.x, 0);
+      EXPECT_GE(c.y, 0);
+      EXPECT_GT(c.width, 0);
+      EXPECT_GT(c.height, 0);
+      EXPECT_LE(c.x + c.width, t->width);
+      EXPECT_LE(c.y + c.height, t->height);
+    }
+}
+
+TEST(DialogTemplates, EveryControlHasANumberOfItsOwnAndEveryTemplateIsFoundByItsNumber) {
+  for (const auto* t : kAllTemplates) {
+    SCOPED_TRACE(testing::Message() << "template " << t->id);
+    EXPECT_EQ(FindDialogTemplate(t->id), t);
+    std::set<int> ids;
+    for (const auto& c : t->controls) {
+      EXPECT_NE(c.id, 0);
+      EXPECT_TRUE(ids.insert(c.id).second) << "control " << c.id << " twice";
+    }
+  }
+}
+
+}  // namespace
+}  // namespace korvane::resources
