@@ -34,7 +34,27 @@ struct LanguageEntry {
   std::uint32_t text;
   std::int32_t languageOffset;
 };
-constexpr std::array<LanguageEntry, 2> kLanguages = {{{60012, resources::FrenchOffset}, {60013, resources::EnglishOffset}}};
+constexpr auto kLanguages =
+    std::to_array<LanguageEntry>({{60012, resources::FrenchOffset}, {60013, resources::EnglishOffset}});
+
+// Each control the dialog fills: its text (0 for none), the flag of the
+// settings a check box shows and saves, and whether the first start, which
+// asks only for the language, shows it.
+struct OptionControl {
+  int id;
+  std::uint32_t text;
+  bool settings::Settings::*flag;
+  bool shownAtFirstStart;
+};
+constexpr auto kOptionControls = std::to_array<OptionControl>({
+    {kLanguageLabel, 60009, nullptr, true},
+    {kRandomOrderBox, 60014, &settings::Settings::RandomOrder, false},
+    {kCloseOthersBox, 60017, &settings::Settings::CloseOthersFirst, false},
+    {kSkinLabel, 60019, nullptr, false},
+    {kSkinList, 0, nullptr, false},
+    {kPlayerHint, 60020, nullptr, false},
+    {kAutoPlayBox, 60010, nullptr, false},
+});
 
 bool FileExists(const std::string& path) {
   struct stat st {};
@@ -69,17 +89,12 @@ bool OptionsDialog::OnInit() {
   if (!shell::OpenInFront(*this, app_, firstRun ? 175 : 176)) return false;
 
   SetTitle(std::u16string(texts.Text(60011)));
-  const std::array<std::pair<int, std::uint32_t>, 6> labels = {{{kLanguageLabel, 60009},
-                                                                {kSkinLabel, 60019},
-                                                                {kPlayerHint, 60020},
-                                                                {kCloseOthersBox, 60017},
-                                                                {kAutoPlayBox, 60010},
-                                                                {kRandomOrderBox, 60014}}};
-  for (const auto& [id, number] : labels) Item(id)->SetText(texts.Text(number));
+  for (const auto& control : kOptionControls) {
+    if (control.text != 0) Item(control.id)->SetText(texts.Text(control.text));
+    if (control.flag) ItemAs<ui::CheckBox>(control.id)->SetChecked(app_.settings.*control.flag);
+  }
   Item(kSkinsParent)->SetText(skinsParent_);
   FillSkinList(*ItemAs<ui::ListBox>(kSkinList), text::Utf16ToFileName(skinsParent_) + "/skins");
-  ItemAs<ui::CheckBox>(kCloseOthersBox)->SetChecked(app_.settings.CloseOthersFirst);
-  ItemAs<ui::CheckBox>(kRandomOrderBox)->SetChecked(app_.settings.RandomOrder);
 
   auto& languages = *ItemAs<ui::ListBox>(kLanguageList);
   for (const auto& language : kLanguages)
@@ -87,8 +102,8 @@ bool OptionsDialog::OnInit() {
   languages.SetCurSel(texts.LanguageOffset != 0 ? 1 : 0);
 
   if (firstRun)
-    for (int id : {kRandomOrderBox, kAutoPlayBox, kCloseOthersBox, kSkinList, kSkinLabel, kPlayerHint})
-      Item(id)->Show(false);
+    for (const auto& control : kOptionControls)
+      if (!control.shownAtFirstStart) Item(control.id)->Show(false);
   SetFocus(&languages);
   OverrideKey(ui::vk::Back);
   return true;
@@ -108,19 +123,13 @@ void OptionsDialog::OnCommand(std::uint32_t command) {
 void OptionsDialog::Confirm(std::uint32_t command) {
   // Each flag is written only when the box differs from the flag in memory;
   // the flag follows the box even when the write fails.
-  struct Flag {
-    int box;
-    bool& setting;
-    bool (*write)(const settings::Registry&, bool);
-  };
-  const std::array<Flag, 2> flags = {
-      {{kRandomOrderBox, app_.settings.RandomOrder, settings::WriteRandomOrder},
-       {kCloseOthersBox, app_.settings.CloseOthersFirst, settings::WriteCloseOthersFirst}}};
-  for (const auto& flag : flags) {
-    const bool ticked = ItemAs<ui::CheckBox>(flag.box)->Checked();
-    if (ticked == flag.setting) continue;
-    flag.setting = ticked;
-    flag.write(app_.registry, ticked);
+  for (const auto& control : kOptionControls) {
+    if (!control.flag) continue;
+    const bool ticked = ItemAs<ui::CheckBox>(control.id)->Checked();
+    bool& setting = app_.settings.*control.flag;
+    if (ticked == setting) continue;
+    setting = ticked;
+    settings::WriteFlag(app_.registry, control.flag, ticked);
   }
   SaveLanguage();
   SaveSkin();

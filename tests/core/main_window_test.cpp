@@ -6,6 +6,8 @@
 
 #include "catalogue/playlist_writer.h"
 #include "core/immutable_flag.h"
+#include "core/menu_presses.h"
+#include "resources/menus.h"
 #include "shell/app.h"
 #include "shell/main_window.h"
 #include "shell/startup.h"
@@ -22,6 +24,8 @@ namespace {
 using testing::TempDir;
 using text::U16;
 using ui::vk::Down;
+
+constexpr int kMainBar = 140;  // the main window's soft-key bar, in French
 
 // A card of two albums, the first one marked, and an application on it.
 class MainWindowTest : public ::testing::Test {
@@ -51,6 +55,12 @@ class MainWindowTest : public ::testing::Test {
   }
 
   int Run() { return RunMainWindow(*app, ui); }
+  // Chooses the entry `caption` of "Album / Selection..." in the Action menu.
+  void ChooseAlbumEntry(std::u16string_view caption) {
+    const auto bar = resources::LoadSoftKeyBar(kMainBar + app->texts.LanguageOffset, app->texts);
+    ASSERT_TRUE(bar);
+    testing::ChooseMenuEntry(events, *bar, {u"Action", u"Album / Selection...", caption});
+  }
   std::string Screen() { return renderer.Grid().ToString(); }
   std::string Row(int y) { return renderer.Grid().Row(y); }
 
@@ -97,19 +107,11 @@ TEST_F(MainWindowTest, MenusAreGreyedByStateWhenTheyOpen) {
 
 TEST_F(MainWindowTest, SortOnATitleShowsTheAlbumWarning) {
   events.Press(ui::vk::Action).Press(Down);  // open "Mix", caret on its title
-  events.Press(ui::vk::SoftLeft).Press(Down).Press(Down).Press(Down).Press(Down);  // to "Album / Selection..."
   // Rename is greyed on a title; Sort is not, and warns.
-  events.Press(ui::vk::Right).Press(ui::vk::Action);  // "Sort"
+  ChooseAlbumEntry(u"Sort");
   events.Then([&] { EXPECT_NE(Screen().find("Select a album"), std::string::npos) << Screen(); });
   events.Press(ui::vk::Back).Press(ui::DigitKey(5));
   Run();
-}
-
-// Opens "Album / Selection..." in the Action menu and chooses its entry at `index`.
-void ChooseAlbumEntry(ui::ScriptedEvents& events, int index) {
-  events.Press(ui::vk::SoftLeft).Press(Down).Press(Down).Press(Down).Press(Down).Press(ui::vk::Right);
-  for (int i = 0; i < index; ++i) events.Press(Down);
-  events.Press(ui::vk::Action);
 }
 
 TEST_F(MainWindowTest, DeleteAsksTwiceForAnAlbumWithAFolderAndKeepsItOnNo) {
@@ -121,7 +123,7 @@ TEST_F(MainWindowTest, DeleteAsksTwiceForAnAlbumWithAFolderAndKeepsItOnNo) {
   writer.WriteFooter();
   ASSERT_TRUE(writer.ClosePlaylist());
   events.Press(ui::vk::Up).Press(Down).Press(Down);  // "Zen", after "Mix" and "Blue"
-  ChooseAlbumEntry(events, 2);                       // "Delete"
+  ChooseAlbumEntry(u"Delete");
   events.Then([&] { EXPECT_NE(Screen().find("Remove the album ?"), std::string::npos) << Screen(); });
   events.Press(ui::vk::SoftLeft).Then([&] { EXPECT_NE(Screen().find("(MP3/WMA)"), std::string::npos) << Screen(); });
   events.Press(ui::vk::SoftRight).Then([&] {
@@ -144,8 +146,8 @@ TEST_F(MainWindowTest, DeleteOnACardThatCannotBeWrittenShowsTheCardError) {
   } else {
     std::filesystem::permissions(card, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
   }
-  events.Press(Down);           // "Blue", which has no folder of its own
-  ChooseAlbumEntry(events, 2);  // "Delete"
+  events.Press(Down);  // "Blue", which has no folder of its own
+  ChooseAlbumEntry(u"Delete");
   events.Press(ui::vk::SoftLeft).Then([&] {
     EXPECT_NE(Screen().find("(X) SD Card not found"), std::string::npos) << Screen();
   });
@@ -162,7 +164,7 @@ TEST_F(MainWindowTest, DeleteOnACardThatCannotBeWrittenShowsTheCardError) {
 TEST_F(MainWindowTest, SortWritesTheAlbumInTitleOrderAndReselectsIt) {
   Album("a.asx", u"Blue", false, {{u"b", 10}, {u"A", 20}});
   events.Press(Down);  // "Blue"
-  ChooseAlbumEntry(events, 0);
+  ChooseAlbumEntry(u"Sort");
   events.Then([&] {
     EXPECT_EQ(Row(2), "◉ Blue");
     EXPECT_EQ(Row(3), " ♪ A (00'20\")") << Screen();  // selected and expanded again
@@ -177,7 +179,7 @@ TEST_F(MainWindowTest, SortLeavesAnAlbumThatDidNotLoadWholeAsItIsAndSaysWhy) {
   Album("a.asx", u"Blue", false, many);
   const std::string before = testing::ReadFile(dir / "card" / "a.asx");
   events.Press(Down);  // "Blue"
-  ChooseAlbumEntry(events, 0);
+  ChooseAlbumEntry(u"Sort");
   events.Then([&] { EXPECT_NE(Screen().find("could not read"), std::string::npos) << Screen(); });
   events.Press(ui::vk::SoftLeft).Press(ui::DigitKey(5));
   Run();
@@ -185,7 +187,9 @@ TEST_F(MainWindowTest, SortLeavesAnAlbumThatDidNotLoadWholeAsItIsAndSaysWhy) {
 }
 
 TEST_F(MainWindowTest, MemorizeSavesTheTicksAsMySelectionAndOpensIt) {
-  events.Press(ui::DigitKey(0)).Then([&] { EXPECT_NE(Screen().find("Select at least one"), std::string::npos) << Screen(); });
+  events.Press(ui::DigitKey(0)).Then([&] {
+    EXPECT_NE(Screen().find("Select at least one"), std::string::npos) << Screen();
+  });
   events.Press(ui::vk::Back);
   events.Press(Down).Press(ui::DigitKey(2)).Press(ui::DigitKey(0)).Then([&] {
     EXPECT_TRUE(std::filesystem::exists(dir / "card" / "MySelection.asx"));

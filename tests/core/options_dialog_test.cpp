@@ -8,8 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "shell/app.h"
+#include "core/field_focus.h"
 #include "private_environment.h"
+#include "shell/app.h"
 #include "temp_dir.h"
 #include "text/unicode.h"
 #include "ui/scripted_events.h"
@@ -25,12 +26,14 @@ using testing::TempDir;
 using testing::WriteFile;
 using text::U16;
 using ui::vk::Action;
-using ui::vk::Down;
 using ui::vk::Left;
 using ui::vk::Right;
 using ui::vk::SoftLeft;
 using ui::vk::SoftRight;
 
+constexpr int kRandomOrderBox = 1053;
+constexpr int kCloseOthersBox = 1054;
+constexpr int kSkinList = 40207;
 constexpr std::uint32_t kQuit = 102;
 constexpr std::uint32_t kOpenOptions = 1000;
 constexpr std::uint32_t kDone = 1001;
@@ -132,13 +135,12 @@ TEST_F(OptionsDialogTest, FirstScreenInFrenchWithTheFlagsTicked) {
   app->settings.RandomOrder = true;
   app->settings.CloseOthersFirst = true;
   events.Then([&] {
-    EXPECT_EQ(Screen(), WithBar({" Options", "Séléctionner votre langue :", "‹ Français / French                    ›",
-                                 "[x] Sélection dans Ordre Aléatiore [7]", "",
-                                 "[x] Arrêter les applications non système",
-                                 "    avant le lancement de Windows Media", "    Player", "",
-                                 "Choisissez votre skin WMP :", " ‹                                    ›", "", "",
-                                 "Lecteur : voir CWMP/TWMP dans l'aide"},
-                                " Enregister                     Annuler"));
+    EXPECT_EQ(Screen(),
+              WithBar({" Options", "Séléctionner votre langue :", "‹ Français / French                    ›",
+                       "[x] Sélection dans Ordre Aléatiore [7]", "", "[x] Arrêter les applications non système",
+                       "    avant le lancement de Windows Media", "    Player", "", "Choisissez votre skin WMP :",
+                       " ‹                                    ›", "", "", "Lecteur : voir CWMP/TWMP dans l'aide"},
+                      " Enregister                     Annuler"));
   });
   CancelByHandOver();
   Run();
@@ -148,7 +150,8 @@ TEST_F(OptionsDialogTest, FirstScreenInFrenchWithTheFlagsTicked) {
 TEST_F(OptionsDialogTest, FirstRunShowsOnlyTheLanguageAndWritesItEvenUnchanged) {
   app->settings.FirstRun = true;
   events.Then([&] {
-    EXPECT_EQ(Screen(), WithBar({" Options", "Select your language :", "‹ English / Anglais                    ›"}, " Close"));
+    EXPECT_EQ(Screen(),
+              WithBar({" Options", "Select your language :", "‹ English / Anglais                    ›"}, " Close"));
   });
   events.Press(SoftLeft).Then([&] {
     EXPECT_NE(Screen().find("Select your language :"), std::string::npos) << Screen();
@@ -187,21 +190,23 @@ TEST_F(OptionsDialogTest, ANewLanguageIsToldInThatLanguageAndEndsTheProgram) {
 TEST_F(OptionsDialogTest, SaveWritesOnlyWhatChanged) {
   struct Case {
     const char* what;
+    int field;  // where the keys are pressed; 0 for the language list
     std::vector<ui::VirtualKey> keys;
     std::string written;
     bool randomOrder, closeOthers;
   };
   const Case cases[] = {
-      {"nothing changed", {}, "(none)", false, true},
-      {"the same language chosen again", {Left, Right}, "(none)", false, true},
-      {"random order ticked", {Down, Action}, kSettingsHead + "\"Alea\"=dword:00000001\n", true, true},
-      {"closing others unticked", {Down, Down, Action}, kSettingsHead + "\"Free\"=dword:00000000\n", false, false},
-      {"ticked and unticked again", {Down, Action, Action}, "(none)", false, true},
+      {"nothing changed", 0, {}, "(none)", false, true},
+      {"the same language chosen again", 0, {Left, Right}, "(none)", false, true},
+      {"random order ticked", kRandomOrderBox, {Action}, kSettingsHead + "\"Alea\"=dword:00000001\n", true, true},
+      {"closing others unticked", kCloseOthersBox, {Action}, kSettingsHead + "\"Free\"=dword:00000000\n", false, false},
+      {"ticked and unticked again", kRandomOrderBox, {Action, Action}, "(none)", false, true},
   };
   for (const auto& c : cases) {
     fs::remove(SettingsFile());
     app->settings.RandomOrder = false;
     app->settings.CloseOthersFirst = true;
+    if (c.field != 0) testing::FocusField(events, ui, c.field);
     for (auto key : c.keys) events.Press(key);
     events.Press(SoftLeft);
     Run();
@@ -215,7 +220,11 @@ TEST_F(OptionsDialogTest, SaveWritesOnlyWhatChanged) {
 
 TEST_F(OptionsDialogTest, CancelWritesNothingAndKeepsTheFlags) {
   for (bool byHandOver : {false, true}) {
-    events.Press(Left).Press(Down).Press(Action).Press(Down).Press(Action);
+    events.Press(Left);
+    testing::FocusField(events, ui, kRandomOrderBox);
+    events.Press(Action);
+    testing::FocusField(events, ui, kCloseOthersBox);
+    events.Press(Action);
     if (byHandOver)
       CancelByHandOver();
     else
@@ -263,7 +272,7 @@ TEST_F(OptionsDialogTest, ChosenSkinGoesToThePlayersValue) {
     fs::create_directories(machine.parent_path());
     WriteFile(SettingsFile(), kSettingsHead + "\"SkinDirWMP\"=\"SkinDir\"\n\"SkinWMP\"=\"Software\\\\Player\"\n");
     WriteFile(machine, "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software\\Player]\n");
-    events.Press(Down).Press(Down).Press(Down);
+    testing::FocusField(events, ui, kSkinList);
     for (int i = 0; i < c.steps; ++i) events.Press(Right);
     events.Press(SoftLeft);
     Run();
