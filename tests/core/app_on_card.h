@@ -11,6 +11,7 @@
 
 #include "catalogue/album_loader.h"
 #include "catalogue/catalogue.h"
+#include "core/field_focus.h"
 #include "core/playlist_text.h"
 #include "core/private_environment.h"
 #include "core/temp_dir.h"
@@ -77,6 +78,8 @@ class AppOnCard {
     return screen->ui;
   }
   ui::ScriptedEvents& Events() { return screen->events; }
+  // Puts the focus of the dialog in front on control `id`, as Down presses would.
+  void Focus(int id) { FocusField(screen->events, screen->ui, id); }
   std::string Row(int y) { return screen->renderer.Grid().Row(y); }
   std::string Screen() { return screen->renderer.Grid().ToString(); }
 

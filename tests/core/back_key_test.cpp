@@ -16,7 +16,6 @@ namespace korvane::dialogs {
 namespace {
 
 using ui::vk::Back;
-using ui::vk::Down;
 using ui::vk::SoftLeft;
 using ui::vk::SoftRight;
 
@@ -61,7 +60,8 @@ TEST_F(BackKeyTest, BackOnTheAlbumNameWarningKeepsTheEmptyTitleBoxAndTheDialog) 
   for (const BackKey& back : kBackKeys) {
     SCOPED_TRACE(back.what);
     GenerationDialog dialog(NewScreen(), *app);
-    Events().Press(Down).Then([&] { dialog.Item(1010)->SetText(u""); });
+    Focus(1010);
+    Events().Then([&] { dialog.Item(1010)->SetText(u""); });
     Events().Press(SoftLeft).Then([&] { EXPECT_NE(Screen().find("(!) Enter the album name"), std::string::npos); });
     Events().Press(Back, back.text).Then([&] {
       EXPECT_EQ(screen->ui.Front(), &dialog);

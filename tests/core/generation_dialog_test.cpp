@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/exfat_card.h"
+#include "core/field_focus.h"
 #include "core/full_card.h"
 #include "core/immutable_flag.h"
 #include "core/private_environment.h"
@@ -29,9 +30,11 @@ namespace fs = std::filesystem;
 using testing::ReadFile;
 using testing::WriteFile;
 using ui::vk::Back;
-using ui::vk::Down;
 using ui::vk::SoftLeft;
 using ui::vk::SoftRight;
+
+constexpr int kTitleBox = 1010;
+constexpr int kQuickBox = 1032;  // the quick calculation
 
 // 100 MPEG-1 Layer III frames at 128 kbit/s, 44100 Hz: an accepted MP3.
 const std::string kMp3 = testing::Frames(0xFFFB9064, 417, 100);
@@ -179,7 +182,8 @@ TEST_F(GenerationDialogTest, FirstScreenShowsEveryLabelWholeInBothLanguages) {
 TEST_F(GenerationDialogTest, FolderEntryNamesThePlaylistAfterTheFolderAndTheAlbumAfterTheTypedTitle) {
   Put("Jazz/b.mp3");
   Put("Jazz/a.mp3");
-  events.Press(Down).Press(Back).Press(Back).Press(Back).Press(Back).Type(u"Blue").Press(SoftLeft);
+  testing::FocusField(events, ui, kTitleBox);
+  events.Press(Back).Press(Back).Press(Back).Press(Back).Type(u"Blue").Press(SoftLeft);
   events.Then([&] {
     const std::string playlist = ReadFile(card / "Jazz.asx");
     EXPECT_NE(playlist.find("<Param Name = \"Name\" Value = \"Blue\" />"), std::string::npos) << playlist;
@@ -234,7 +238,8 @@ TEST_F(GenerationDialogTest, RefusedOverwriteWritesAndMovesNothing) {
 
 TEST_F(GenerationDialogTest, NoToThePreciseQuestionKeepsTheGatheredFilesAndWritesNoPlaylist) {
   Put("loose.mp3");
-  events.Press(Down).Press(Down).Press(ui::vk::Action);  // untick the quick calculation
+  testing::FocusField(events, ui, kQuickBox);
+  events.Press(ui::vk::Action);  // untick the quick calculation
   events.Press(SoftLeft).Then([&] { EXPECT_NE(Screen().find("(i) Be careful"), std::string::npos) << Screen(); });
   events.Press(SoftRight).Then([&] {
     EXPECT_EQ(Row(10), "│          Action canceled !           │");
@@ -248,7 +253,8 @@ TEST_F(GenerationDialogTest, NoToThePreciseQuestionKeepsTheGatheredFilesAndWrite
 
 TEST_F(GenerationDialogTest, YesToThePreciseQuestionGenerates) {
   Put("Jazz/a.mp3");
-  events.Press(Down).Press(Down).Press(ui::vk::Action).Press(SoftLeft).Press(SoftLeft);
+  testing::FocusField(events, ui, kQuickBox);
+  events.Press(ui::vk::Action).Press(SoftLeft).Press(SoftLeft);
   events.Then([&] { EXPECT_EQ(Row(10), "│          1 title(s) added :          │") << Screen(); });
   events.Press(SoftRight);
   Run();
@@ -267,7 +273,8 @@ TEST_F(GenerationDialogTest, ASecondGenerationAsksToOverwriteAndListsTheNamesAga
 TEST_F(GenerationDialogTest, AnotherSourceReplacesTheTitleAndClearsTheResult) {
   Put("A/a.mp3");
   Put("B/b.mp3");
-  events.Press(Down).Type(u"x").Press(SoftLeft);  // generates "A", focus on the result list
+  testing::FocusField(events, ui, kTitleBox);
+  events.Type(u"x").Press(SoftLeft);  // generates "A", focus on the result list
   events.Press(ui::vk::Up).Press(ui::vk::Up).Press(ui::vk::Up).Press(ui::vk::Right).Then([&] {
     EXPECT_EQ(TitleBox(), u"B");
     EXPECT_EQ(Added().Count(), 0);
@@ -283,7 +290,8 @@ TEST_F(GenerationDialogTest, AnotherSourceReplacesTheTitleAndClearsTheResult) {
 
 TEST_F(GenerationDialogTest, EmptyTitleIsRefusedWithTheAlbumNameWarning) {
   Put("Jazz/a.mp3");
-  events.Press(Down).Press(Back).Press(Back).Press(Back).Press(Back).Press(SoftLeft).Then([&] {
+  testing::FocusField(events, ui, kTitleBox);
+  events.Press(Back).Press(Back).Press(Back).Press(Back).Press(SoftLeft).Then([&] {
     EXPECT_NE(Screen().find("(!) Enter the album name"), std::string::npos) << Screen();
     EXPECT_NE(Screen().find("Error"), std::string::npos);
   });
@@ -294,7 +302,8 @@ TEST_F(GenerationDialogTest, EmptyTitleIsRefusedWithTheAlbumNameWarning) {
 
 TEST_F(GenerationDialogTest, RootTitleThatCannotNameAFolderIsRefusedBeforeAnythingMoves) {
   Put("loose.mp3");
-  events.Press(Down).Type(u"/x").Press(SoftLeft).Then([&] {
+  testing::FocusField(events, ui, kTitleBox);
+  events.Type(u"/x").Press(SoftLeft).Then([&] {
     EXPECT_NE(Screen().find("(!) This title cannot be used as"), std::string::npos) << Screen();
     EXPECT_EQ(dialog->Item(1016)->Text(), u"");
   });
@@ -494,7 +503,8 @@ TEST_F(GenerationDialogTest, EndAskedDuringAGenerationFromTheRootLeavesTheFilesG
 
 TEST_F(GenerationDialogTest, BackErasesOneCharacterInTheTitleBoxOnRelease) {
   Put("Jazz/a.mp3");
-  events.Press(Down).Down(Back).Then([&] { EXPECT_EQ(TitleBox(), u"Jazz"); });
+  testing::FocusField(events, ui, kTitleBox);
+  events.Down(Back).Then([&] { EXPECT_EQ(TitleBox(), u"Jazz"); });
   events.Up(Back).Then([&] { EXPECT_EQ(TitleBox(), u"Jaz"); });
   events.Press(SoftRight);
   EXPECT_EQ(Run(), 50002);

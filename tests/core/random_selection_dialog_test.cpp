@@ -137,21 +137,21 @@ TEST_F(RandomSelectionDialogTest, FocusGoesModeCountMinutesHoursAlbumSkippingHid
 
 TEST_F(RandomSelectionDialogTest, SpinnersStepWithinTheirRangesAndHoursAndMinutesKeepTwoDigits) {
   const struct {
-    int modeSteps, downs;  // to reach the box
+    int modeSteps;
     ui::VirtualKey key;
     int presses;
     int box;
     std::string shown;
   } cases[] = {
-      {0, 1, Right, 1, kCount, "13"},    {0, 1, Left, 20, kCount, "1"},    {0, 1, Right, 495, kCount, "500"},
-      {1, 2, Left, 1, kHours, "00"},     {1, 2, Right, 5, kHours, "05"},   {1, 2, Right, 130, kHours, "100"},
-      {1, 1, Right, 40, kMinutes, "60"}, {1, 1, Left, 35, kMinutes, "00"}, {1, 1, Left, 21, kMinutes, "09"},
+      {0, Right, 1, kCount, "13"},    {0, Left, 20, kCount, "1"},    {0, Right, 495, kCount, "500"},
+      {1, Left, 1, kHours, "00"},     {1, Right, 5, kHours, "05"},   {1, Right, 130, kHours, "100"},
+      {1, Right, 40, kMinutes, "60"}, {1, Left, 35, kMinutes, "00"}, {1, Left, 21, kMinutes, "09"},
   };
   for (const auto& c : cases) {
     CheckAfter(
         [&] {
           Repeat(Right, c.modeSteps);
-          Repeat(Down, c.downs);
+          Focus(c.box);
           Repeat(c.key, c.presses);
         },
         [&](RandomSelectionDialog& dialog) { EXPECT_EQ(Box(dialog, c.box), c.shown) << c.box << " " << c.presses; });
@@ -178,7 +178,8 @@ TEST_F(RandomSelectionDialogTest, GenerateAtOnceWritesTwelveOrAllTitlesOfUnmarke
 
 TEST_F(RandomSelectionDialogTest, GenerateTakesTheChosenAlbumEvenAMarkedOne) {
   EXPECT_EQ(RunWith([&](RandomSelectionDialog&) {
-              Events().Press(Down).Press(Down).Press(Right).Press(Right);
+              Focus(kAlbums);
+              Events().Press(Right).Press(Right);
               Events().Then([&] { EXPECT_EQ(Row(1), ListRow(u"Mix")); });
               Events().Press(SoftLeft);
             }),
@@ -193,18 +194,24 @@ TEST_F(RandomSelectionDialogTest, DurationModeReadsHoursAndMinutesAsTyped) {
     std::function<void()> keys;  // from the minutes box
     Titles written;
   } cases[] = {
-      {[] {}, {}},                                                         // 00:30
-      {[&] { Events().Press(Down).Press(Right); }, {"Alone"}},             // 01:30
+      {[] {}, {}},  // 00:30
+      {[&] {
+         Focus(kHours);
+         Events().Press(Right);
+       },
+       {"Alone"}},                                                         // 01:30
       {[&] { Events().Press(Back).Press(Back).Type(u"75"); }, {"Alone"}},  // 00:0075
       {[&] {
          Repeat(Left, 30);
-         Events().Press(Down).Press(Right);
+         Focus(kHours);
+         Events().Press(Right);
        },
        {"Alone"}},  // 01:00
   };
   for (const auto& c : cases) {
     EXPECT_EQ(RunWith([&](RandomSelectionDialog& dialog) {
-                Events().Press(Right).Press(Down);
+                Events().Press(Right);
+                Focus(kMinutes);
                 c.keys();
                 Events().Then([&dialog] { dialog.SetFocus(dialog.Item(kAlbums)); });
                 Events().Press(Right).Press(Right).Press(SoftLeft);
@@ -228,14 +235,14 @@ TEST_F(RandomSelectionDialogTest, ParseHoursMinutesReadsTwoNumbersAroundAColon) 
 TEST_F(RandomSelectionDialogTest, ZeroTargetOrEmptyCountLeavesThePreviousSelection) {
   const std::string before = testing::ReadFile(card / "MySelection.asx");
   const struct {
-    int modeSteps, downs;
+    int modeSteps;
     std::string box;  // what the box shows once cleared
     int id;
-  } cases[] = {{1, 1, "00", kMinutes}, {0, 1, "", kCount}};
+  } cases[] = {{1, "00", kMinutes}, {0, "", kCount}};
   for (const auto& c : cases) {
     EXPECT_EQ(RunWith([&](RandomSelectionDialog& dialog) {
                 Repeat(Right, c.modeSteps);
-                Repeat(Down, c.downs);
+                Focus(c.id);
                 Repeat(Back, 2);
                 Events().Then([&, id = c.id] { EXPECT_EQ(Box(dialog, id), c.box); });
                 Events().Press(SoftLeft);
