@@ -1,13 +1,17 @@
+#include "settings/settings.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <variant>
 #include <vector>
 
 #include "settings/registry.h"
-#include "settings/settings.h"
 #include "settings/storage_root.h"
 #include "temp_dir.h"
 #include "text/unicode.h"
@@ -27,8 +31,8 @@ const std::string kHead = "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Brindlecot\
 std::string Describe(const Settings& s) {
   std::ostringstream out;
   out << s.LanguageOffset << (s.FirstRun ? " first" : "") << (s.RandomOrder ? " random" : "")
-      << (s.CloseOthersFirst ? " close" : "") << " '" << U8(s.PlayerClass.View()) << "' '"
-      << U8(s.PlayerTitle.View()) << "' '" << U8(s.BrowserClass.View()) << "' " << s.PlayCommand;
+      << (s.CloseOthersFirst ? " close" : "") << " '" << U8(s.PlayerClass.View()) << "' '" << U8(s.PlayerTitle.View())
+      << "' '" << U8(s.BrowserClass.View()) << "' " << s.PlayCommand;
   return out.str();
 }
 
@@ -103,7 +107,9 @@ TEST_F(SettingsStore, SettingsFileThatCannotBeUsedGivesTheDefaultsAndTheCardAllT
     std::string bytes;
   } unusable[] = {
       {"not a settings file", "not a settings file\n\"Lang\"=dword:00000000\n"},
-      {"binary", std::string("\x7F" "ELF\x02\x01\x01\0\0\0", 10)},
+      {"binary", std::string("\x7F"
+                             "ELF\x02\x01\x01\0\0\0",
+                             10)},
       {"over 4 MiB", kHead + std::string(5 * 1024 * 1024, ';')},
   };
   for (const auto& f : unusable) {
@@ -177,6 +183,36 @@ TEST_F(SettingsStore, OptionWritesAreReadAtTheNextStart) {
   EXPECT_TRUE(WriteCloseOthersFirst(registry, false));
   EXPECT_EQ(ReadFile(files.currentUser),
             kHead + "\"Lang\"=dword:000001f4\n\"Alea\"=dword:00000000\n\"Free\"=dword:00000000\n");
+}
+
+// The table of fields names the value each one is really read from: a value
+// stored under that name changes that field and no other, and a flag
+// written through the table is read back.
+TEST_F(SettingsStore, EachFieldOfTheTableIsReadFromTheValueItNames) {
+  std::set<std::string_view> names;
+  for (const auto& field : kSettingFields) {
+    SCOPED_TRACE(std::string(field.name));
+    EXPECT_TRUE(names.insert(field.name).second);
+    if (field.value.empty()) continue;
+    const bool flag = std::holds_alternative<bool Settings::*>(field.member);
+    WriteFile(files.currentUser,
+              kHead + "\"" + U8(field.value) + (flag ? "\"=dword:00000001\n" : "\"=dword:00000000\n"));
+    const Settings read = Read(noCard);
+    const Settings defaults = [&] {
+      WriteFile(files.currentUser, kHead);
+      return Read(noCard);
+    }();
+    EXPECT_NE(Describe(read), Describe(defaults));
+    std::visit([&](auto member) { EXPECT_NE(read.*member, defaults.*member); }, field.member);
+    if (flag) {
+      const auto member = std::get<bool Settings::*>(field.member);
+      ASSERT_TRUE(WriteFlag(registry, member, true));
+      EXPECT_TRUE(Read(noCard).*member);
+      ASSERT_TRUE(WriteFlag(registry, member, false));
+      EXPECT_FALSE(Read(noCard).*member);
+    }
+  }
+  EXPECT_FALSE(WriteFlag(registry, &Settings::FirstRun, true));  // FirstRun has no value of its own
 }
 
 TEST_F(SettingsStore, WritesFailSilentlyWhenTheStoreCannotBeWritten) {
