@@ -120,6 +120,13 @@ hostile=$work/hostile
 mkdir -p "$hostile/config/korvane" "$hostile/c${esc}[31m$(printf '\233')"
 printf 'REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Brindlecot\\Korvane]\n"CWMP"="\033]52;c;aGk=\007x"\n"TWMP"="\033]8;;h\033\\\\L\302\233\342\200\256"\n"CWIE"="b\177\302\200\302\237"\n' \
   >"$hostile/config/korvane/registry.reg"
+# The manual's account of settings names every field the command prints, in
+# the order it prints them.
+fields=$("$inspect" settings | sed -n 's/^\([A-Za-z]*\): .*/\1/p' | grep -vx StorageRoot | paste -sd, - | sed 's/,/, /g')
+manual=$(sed -n '/^\.B settings /,/^\.TP/p' "$(dirname "$0")/../../share/korvane-inspect.1" | tr '\n' ' ' |
+  sed -n 's/.* and prints \(.*\) and the StorageRoot .*/\1/p')
+check "the manual names the fields settings prints" "$fields" "$manual"
+
 hostile_settings() { XDG_CONFIG_HOME=$hostile/config KORVANE_CARDS=$hostile/c${esc}[31m$(printf '\233') "$inspect" settings "$@"; }
 check "settings shows control characters as ?" "PlayerClass: ?]52;c;aGk=?x
 PlayerTitle: ?]8;;h?\\L??
