@@ -9,6 +9,14 @@
 
 namespace korvane::resources {
 
+// The soft-key bars by their French number; the English bar is 500 above.
+inline constexpr int kMainBar = 140;        // the main window: Action, Menu
+inline constexpr int kGenerationBar = 142;  // generation, random selection
+inline constexpr int kAlbumNameBar = 143;   // album name: Save, Cancel
+inline constexpr int kCloseBar = 175;       // about box, first start's options
+inline constexpr int kOptionsBar = 176;     // options: Save, Cancel
+inline constexpr int kEnglishBarOffset = 500;
+
 // Soft-key bar `id` with its menu, captions looked up in `texts`; nothing
 // when there is no such bar.
 std::optional<ui::SoftKeyBar> LoadSoftKeyBar(int id, Texts& texts);

@@ -15,7 +15,10 @@
 #include "platform/program_files.h"
 #include "playlists/album_editing.h"
 #include "playlists/selection.h"
+#include "resources/commands.h"
 #include "resources/dialog_templates.h"
+#include "resources/menus.h"
+#include "resources/text_ids.h"
 #include "shell/autorun_installation.h"
 #include "shell/front_dialog.h"
 #include "shell/keypad.h"
@@ -29,16 +32,13 @@ namespace korvane::shell {
 namespace {
 
 using catalogue::ItemKind;
+namespace command = resources::command;
+namespace text_id = resources::text_id;
 
 constexpr int kTree = 1011, kCount = 1027, kDuration = 1028, kFreeSpace = 1029, kStatusPicture = 157;
 // Not in the template: a notice laid over the whole status line until the
 // next key or command, so that a key with no other echo says what it did.
 constexpr int kStatusNotice = 1030;
-// The state of the random order, shown when key 7 switches it.
-constexpr std::uint32_t kRandomOrderOn = 60046, kRandomOrderOff = 60047;
-// Shown when an album cannot be rewritten without losing titles it holds.
-constexpr std::uint32_t kAlbumPartlyLoaded = 60029;
-constexpr std::uint32_t kSelectionFileIsAnAlbum = 60035;
 
 // The status line: black on light grey, the free space dark red while low.
 constexpr ui::Style kStatus{false, false, false, ui::Colour::Black, ui::Colour::Grey};
@@ -55,13 +55,13 @@ MainWindow::~MainWindow() = default;
 ui::TreeView& MainWindow::Tree() const { return *ItemAs<ui::TreeView>(kTree); }
 
 bool MainWindow::OnInit() {
-  if (!OpenInFront(*this, app_, 140)) return false;
+  if (!OpenInFront(*this, app_, resources::kMainBar)) return false;
   SetTitle(app_.windowTitle);
   GetUi().SetMessageBoxCaptions(app_.texts.LanguageOffset == resources::FrenchOffset
                                     ? ui::MessageBoxCaptions{u"OK", u"Oui", u"Non"}
                                     : ui::MessageBoxCaptions{u"OK", u"Yes", u"No"});
 
-  mySelectionName_ = app_.texts.Text(40035);
+  mySelectionName_ = app_.texts.Text(text_id::kMySelection);
   mySelectionFile_ = playlists::SelectionFileName(app_.texts);
   estimator_ = std::make_unique<audio::Mp3DurationEstimator>(app_.mp3);
   load_ = std::make_unique<catalogue::LoadContext>(
@@ -81,7 +81,7 @@ bool MainWindow::OnInit() {
   if (app_.settings.FirstRun) {
     app_.settings.LanguageOffset = resources::EnglishOffset;
     app_.texts.LanguageOffset = resources::EnglishOffset;
-    PostCommand(40077);
+    PostCommand(command::kOptions);
   }
   Refresh(false);
   OverrideKey(ui::vk::Record);
@@ -105,7 +105,9 @@ void MainWindow::ShowMessage(std::uint32_t text, std::uint32_t caption, ui::Mess
                      ui::MessageButtons::Ok);
 }
 
-void MainWindow::ShowAlbumWarning() { ShowMessage(40054, 40055, ui::MessageIcon::Warning); }
+void MainWindow::ShowAlbumWarning() {
+  ShowMessage(text_id::kSelectAnAlbum, text_id::kImpossibleAction, ui::MessageIcon::Warning);
+}
 
 std::optional<int> MainWindow::CurrentAlbumOrWarn() {
   const auto current = CurrentItem();
@@ -129,125 +131,117 @@ void MainWindow::ShowStatusNotice(std::uint32_t text) {
   notice.Show(true);
 }
 
+std::span<const MainWindow::CommandHandler> MainWindow::CommandHandlers() {
+  // In the order of the menus; the keypad's own command last.
+  static constexpr auto kHandlers = std::to_array<CommandHandler>({
+      // The checks that come before the work, which arrives later.
+      {command::kPlaySelection,
+       [](MainWindow& w) {
+         if (!w.PrepareSelectionToPlay()) return;
+         catalogue::PathText path;
+         catalogue::GetMySelectionPath(*w.app_.catalogue, path);
+         PlayPlaylist(w.app_, w.GetUi(), path.View());
+       }},
+      {command::kRandomSelection,
+       [](MainWindow& w) {
+         if (w.Tree().Count() == 0) {
+           w.GetUi().Beep();
+           return;
+         }
+         {
+           dialogs::RandomSelectionDialog dialog(w.GetUi(), w.app_);
+           w.RunDialog(dialog);
+         }
+         w.Refresh(true);
+       }},
+      {command::kMemorizeSelection,
+       [](MainWindow& w) {
+         if (catalogue::GetCheckedCount(*w.app_.catalogue) < 1) {
+           w.ShowMessage(text_id::kTickAtLeastOneTitle, text_id::kImpossibleRecording, ui::MessageIcon::Error);
+           return;
+         }
+         if (w.SelectionFileIsAnotherAlbums()) return;
+         w.SaveSelection();
+         w.Refresh(true);
+       }},
+      {command::kFindAlbums,
+       [](MainWindow& w) {
+         dialogs::GenerationDialog dialog(w.GetUi(), w.app_);
+         w.RunDialog(dialog);
+         w.Refresh(false);
+       }},
+      {command::kRefresh,
+       [](MainWindow& w) {
+         w.app_.LocateStorageRoot();
+         w.Refresh(false);
+       }},
+      {command::kAutoRun,
+       [](MainWindow& w) {
+         if (RunAutorunCommand(w.GetUi(), w.app_, platform::FindProgramFile(kAutorunFolderName)))
+           catalogue::UpdateStatusLine(*w.refresh_);
+       }},
+      {command::kSortAlbum, [](MainWindow& w) { w.SortAlbum(); }},
+      {command::kRenameAlbum,
+       [](MainWindow& w) {
+         const auto row = w.CurrentAlbumOrWarn();
+         if (!row) return;
+         dialogs::AlbumNameDialog dialog(w.GetUi(), w.app_, *row);
+         w.RunDialog(dialog);
+         w.Refresh(false);
+       }},
+      {command::kDeleteAlbum, [](MainWindow& w) { w.DeleteAlbum(); }},
+      {command::kRenameMySelection,
+       [](MainWindow& w) {
+         if (w.app_.catalogue->MySelectionIndex == -1) return;
+         {
+           dialogs::AlbumNameDialog dialog(w.GetUi(), w.app_, w.app_.catalogue->MySelectionIndex);
+           w.RunDialog(dialog);
+         }
+         w.Refresh(false);
+       }},
+      {command::kPlayTitle, [](MainWindow& w) { PlayCurrentTitle(w.app_, w.GetUi(), w.CurrentItem()); }},
+      {command::kAddTitle, [](MainWindow& w) { w.EditAlbum(command::kAddTitle); }},
+      {command::kRemoveTitle, [](MainWindow& w) { w.EditAlbum(command::kRemoveTitle); }},
+      {command::kPlayOrStop, [](MainWindow& w) { PlayOrStop(w.app_); }},
+      {command::kOpenPlayer, [](MainWindow& w) { OpenPlayer(w.app_); }},
+      {command::kClosePlayer, [](MainWindow& w) { ClosePlayer(w.app_); }},
+      {command::kToggleTick,
+       [](MainWindow& w) { w.WithTreeRedrawOff(&catalogue::CatalogueTree::ToggleCaretTick, true); }},
+      {command::kUntickAll, [](MainWindow& w) { w.WithTreeRedrawOff(&catalogue::CatalogueTree::SetAllTicks, false); }},
+      {command::kTickAll, [](MainWindow& w) { w.WithTreeRedrawOff(&catalogue::CatalogueTree::SetAllTicks, true); }},
+      {command::kOptions,
+       [](MainWindow& w) {
+         dialogs::OptionsDialog dialog(w.GetUi(), w.app_);
+         w.RunDialog(dialog);
+       }},
+      {command::kHelp, [](MainWindow& w) { OpenHelp(w.app_); }},
+      {command::kAbout,
+       [](MainWindow& w) {
+         dialogs::AboutBox dialog(w.GetUi(), w.app_);
+         w.RunDialog(dialog);
+       }},
+      {command::kQuit, [](MainWindow& w) { w.EndDialog(1); }},
+      {command::kToggleRandomOrder,
+       [](MainWindow& w) {
+         w.app_.settings.RandomOrder = !w.app_.settings.RandomOrder;  // in memory only
+         w.ShowStatusNotice(w.app_.settings.RandomOrder ? text_id::kRandomOrderOn : text_id::kRandomOrderOff);
+       }},
+  });
+  return kHandlers;
+}
+
+bool MainWindow::HandlesCommand(std::uint32_t command) {
+  const auto handlers = CommandHandlers();
+  return std::ranges::any_of(handlers, [command](const CommandHandler& h) { return h.command == command; });
+}
+
 void MainWindow::OnCommand(std::uint32_t command) {
   BeginPlayerCommand(app_);
   Item(kStatusNotice)->Show(false);
-  switch (command) {
-    case ui::IdCancel:
-      // The Back key hands the screen to the previous application; in a
-      // terminal there is none, and Korvane keeps running.
-      return;
-    case 102:
-      EndDialog(1);
-      return;
-    case 1009:
-      app_.LocateStorageRoot();
-      Refresh(false);
-      return;
-    case 40041:
-      WithTreeRedrawOff(&catalogue::CatalogueTree::SetAllTicks, true);
-      return;
-    case 40042:
-      WithTreeRedrawOff(&catalogue::CatalogueTree::SetAllTicks, false);
-      return;
-    case 40078:
-      WithTreeRedrawOff(&catalogue::CatalogueTree::ToggleCaretTick, true);
-      return;
-    case 40059:
-      app_.settings.RandomOrder = !app_.settings.RandomOrder;  // in memory only
-      ShowStatusNotice(app_.settings.RandomOrder ? kRandomOrderOn : kRandomOrderOff);
-      return;
-    // The checks that come before the work, which arrives later.
-    case 40038:
-      if (catalogue::GetCheckedCount(*app_.catalogue) < 1) {
-        ShowMessage(40060, 40061, ui::MessageIcon::Error);
-        return;
-      }
-      if (SelectionFileIsAnotherAlbums()) return;
-      SaveSelection();
-      Refresh(true);
-      return;
-    case 40057:
-      if (PrepareSelectionToPlay()) {
-        catalogue::PathText path;
-        catalogue::GetMySelectionPath(*app_.catalogue, path);
-        PlayPlaylist(app_, GetUi(), path.View());
-      }
-      return;
-    case 40062:
-      OpenPlayer(app_);
-      return;
-    case 40066:
-      ClosePlayer(app_);
-      return;
-    case 40072:
-      PlayCurrentTitle(app_, GetUi(), CurrentItem());
-      return;
-    case 40088:
-      OpenHelp(app_);
-      return;
-    case 40092:
-      PlayOrStop(app_);
-      return;
-    case 40058:
-      DeleteAlbum();
-      return;
-    case 40073:
-      SortAlbum();
-      return;
-    case 40075:
-    case 40076:
-      EditAlbum(command);
-      return;
-    case 40039: {
-      dialogs::GenerationDialog dialog(GetUi(), app_);
-      RunDialog(dialog);
-      Refresh(false);
-      return;
-    }
-    case 40063:
-      if (const auto row = CurrentAlbumOrWarn()) {
-        dialogs::AlbumNameDialog dialog(GetUi(), app_, *row);
-        RunDialog(dialog);
-        Refresh(false);
-      }
-      return;
-    case 40071:
-      if (Tree().Count() == 0) {
-        GetUi().Beep();
-        return;
-      }
-      {
-        dialogs::RandomSelectionDialog dialog(GetUi(), app_);
-        RunDialog(dialog);
-      }
-      Refresh(true);
-      return;
-    case 40077: {
-      dialogs::OptionsDialog dialog(GetUi(), app_);
-      RunDialog(dialog);
-      return;
-    }
-    case 40085:
-      if (app_.catalogue->MySelectionIndex == -1) return;
-      {
-        dialogs::AlbumNameDialog dialog(GetUi(), app_, app_.catalogue->MySelectionIndex);
-        RunDialog(dialog);
-      }
-      Refresh(false);
-      return;
-    case 40086: {
-      dialogs::AboutBox dialog(GetUi(), app_);
-      RunDialog(dialog);
-      return;
-    }
-    case 40093:
-      if (RunAutorunCommand(GetUi(), app_, platform::FindProgramFile(kAutorunFolderName)))
-        catalogue::UpdateStatusLine(*refresh_);
-      return;
-    default:
-      return;
-  }
+  // The Back key (ui::IdCancel) hands the screen to the previous
+  // application; in a terminal there is none, and Korvane keeps running.
+  for (const CommandHandler& handler : CommandHandlers())
+    if (handler.command == command) return handler.handle(*this);
 }
 
 void MainWindow::RunDialog(ui::Dialog& dialog) {
@@ -255,17 +249,20 @@ void MainWindow::RunDialog(ui::Dialog& dialog) {
   app_.activeDialog = this;
 }
 
-void MainWindow::ShowWriteError() { ShowMessage(60008, 60003, ui::MessageIcon::Error); }
+void MainWindow::ShowWriteError() {
+  ShowMessage(text_id::kCardNotWritable, text_id::kErrorCaption, ui::MessageIcon::Error);
+}
 
 void MainWindow::ReportRewrite(playlists::RewriteResult result) {
   if (result == playlists::RewriteResult::Failed) ShowWriteError();
-  if (result == playlists::RewriteResult::PartlyLoaded) ShowMessage(kAlbumPartlyLoaded, 60003, ui::MessageIcon::Warning);
+  if (result == playlists::RewriteResult::PartlyLoaded)
+    ShowMessage(text_id::kAlbumPartlyLoaded, text_id::kErrorCaption, ui::MessageIcon::Warning);
 }
 
 bool MainWindow::SelectionFileIsAnotherAlbums() {
   const std::u16string path = playlists::SelectionPlaylistPath(app_.storageRoot.View(), app_.texts);
   if (!playlists::IsAnotherAlbumsFile(*app_.catalogue, path)) return false;
-  ShowMessage(kSelectionFileIsAnAlbum, 60003, ui::MessageIcon::Warning);
+  ShowMessage(text_id::kSelectionFileIsAnAlbum, text_id::kErrorCaption, ui::MessageIcon::Warning);
   return true;
 }
 
@@ -290,11 +287,11 @@ bool MainWindow::PrepareSelectionToPlay() {
   }
   catalogue::PathText path;
   if (!catalogue::GetMySelectionPath(*app_.catalogue, path)) {
-    ShowMessage(40057, 40058, ui::MessageIcon::Error);
+    ShowMessage(text_id::kNoSelection, text_id::kImpossiblePlay, ui::MessageIcon::Error);
     return false;
   }
   if (::access(text::Utf16ToFileName(path.View()).c_str(), F_OK) != 0) {
-    GetUi().MessageBox(path.View(), app_.texts.ShortText(40059), ui::MessageIcon::Error,
+    GetUi().MessageBox(path.View(), app_.texts.ShortText(text_id::kSelectionNotFound), ui::MessageIcon::Error,
                        ui::MessageButtons::Ok);
     return false;
   }
@@ -317,9 +314,10 @@ void MainWindow::EditAlbum(std::uint32_t command) {
   const ui::ItemHandle current = Tree().GetNextItem(ui::kNoItem, ui::TreeRelation::Caret);
   const playlists::EditContext context{*app_.catalogue, *tree_};
   catalogue::NameText name;
-  const auto result = command == 40075
-                          ? playlists::AddTitleToAlbum(context, catalogue::GetSingleChecked(*app_.catalogue), current, name)
-                          : playlists::RemoveTitleFromAlbum(context, current, name);
+  const auto result =
+      command == command::kAddTitle
+          ? playlists::AddTitleToAlbum(context, catalogue::GetSingleChecked(*app_.catalogue), current, name)
+          : playlists::RemoveTitleFromAlbum(context, current, name);
   ReportRewrite(result);
   if (result != playlists::RewriteResult::Written) return;
   Refresh(false);
@@ -335,8 +333,8 @@ void MainWindow::DeleteAlbum() {
     return GetUi().MessageBox(app_.texts.Text(text), album.DisplayName.View(), ui::MessageIcon::Question,
                               ui::MessageButtons::YesNo) == ui::IdYes;
   };
-  if (!ask(40056)) return;
-  if (!album.SourceFolder.Empty() && ask(60006))
+  if (!ask(text_id::kRemoveTheAlbum)) return;
+  if (!album.SourceFolder.Empty() && ask(text_id::kAlsoRemoveTheFolder))
     playlists::DeleteAlbumFolder(app_.storageRoot.View(), u"*.*", album.SourceFolder.View());
   // A card that cannot be written keeps the album: said as for any rewrite.
   // One already gone, removed meanwhile by someone else, is what was asked.

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 
 #include "catalogue/album_loader.h"
 #include "catalogue/catalogue_tree.h"
@@ -39,16 +40,26 @@ class MainWindow : public ui::Dialog {
   void Layout(const ui::Rect& client) override;
   void Draw(ui::Surface& surface) const override;
 
+  // Whether OnCommand acts on `command`.
+  static bool HandlesCommand(std::uint32_t command);
+
   int Refresh(bool selectMySelection);
   ui::TreeView& Tree() const;
 
  private:
+  // What the window does for one command, beside the menu rules.
+  struct CommandHandler {
+    std::uint32_t command;
+    void (*handle)(MainWindow& window);
+  };
+  static std::span<const CommandHandler> CommandHandlers();
+
   // The caret item's ItemData, when there is a caret.
   std::optional<catalogue::ItemData> CurrentItem() const;
   // The album row of the caret, or nothing (after the album warning).
   std::optional<int> CurrentAlbumOrWarn();
   void ShowAlbumWarning();
-  // The box of a playlist that could not be written (60008, 60003).
+  // The box of a playlist that could not be written.
   void ShowWriteError();
   // Tells why a rewrite of an album left it as it was, unless the user's
   // own items made it pointless.
@@ -64,7 +75,7 @@ class MainWindow : public ui::Dialog {
   // Runs a dialog of the window; the window is in front again afterwards.
   void RunDialog(ui::Dialog& dialog);
   void DeleteAlbum();
-  // Add (40075) or Remove (40076) a title.
+  // Add or Remove a title (command::kAddTitle or kRemoveTitle).
   void EditAlbum(std::uint32_t command);
   void ShowMessage(std::uint32_t text, std::uint32_t caption, ui::MessageIcon icon);
   // Lays text `text` over the status line until the next key or command.

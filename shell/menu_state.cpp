@@ -3,10 +3,13 @@
 #include <array>
 #include <cstdint>
 
+#include "resources/commands.h"
+
 namespace korvane::shell {
 namespace {
 
 using catalogue::ItemKind;
+namespace command = resources::command;
 
 bool Is(const MenuFacts& f, ItemKind kind) { return f.currentKind == kind; }
 
@@ -17,25 +20,25 @@ struct Rule {
 
 // In the order they apply. With no caret item (an empty tree) the five
 // item commands are greyed, like every command that needs an item.
-constexpr std::array<Rule, 14> kRules = {{
-    {40088, [](const MenuFacts& f) { return !f.helpAvailable; }},
-    {40071, [](const MenuFacts& f) { return f.treeItems == 0; }},
-    {40073, [](const MenuFacts& f) { return f.treeItems == 0; }},
-    {40038, [](const MenuFacts& f) { return f.checkedCount == 0; }},
-    {40057, [](const MenuFacts& f) { return f.checkedCount == 0 && !f.hasMySelection; }},
-    {40085, [](const MenuFacts& f) { return !f.hasMySelection; }},
-    {40058, [](const MenuFacts& f) { return !Is(f, ItemKind::Album); }},
-    {40063, [](const MenuFacts& f) { return !Is(f, ItemKind::Album); }},
-    {40072, [](const MenuFacts& f) { return !Is(f, ItemKind::Title); }},
-    {40076, [](const MenuFacts& f) { return !(Is(f, ItemKind::Title) && f.currentAlbumMarked); }},
-    {40075,
+constexpr auto kRules = std::to_array<Rule>({
+    {command::kHelp, [](const MenuFacts& f) { return !f.helpAvailable; }},
+    {command::kRandomSelection, [](const MenuFacts& f) { return f.treeItems == 0; }},
+    {command::kSortAlbum, [](const MenuFacts& f) { return f.treeItems == 0; }},
+    {command::kMemorizeSelection, [](const MenuFacts& f) { return f.checkedCount == 0; }},
+    {command::kPlaySelection, [](const MenuFacts& f) { return f.checkedCount == 0 && !f.hasMySelection; }},
+    {command::kRenameMySelection, [](const MenuFacts& f) { return !f.hasMySelection; }},
+    {command::kDeleteAlbum, [](const MenuFacts& f) { return !Is(f, ItemKind::Album); }},
+    {command::kRenameAlbum, [](const MenuFacts& f) { return !Is(f, ItemKind::Album); }},
+    {command::kPlayTitle, [](const MenuFacts& f) { return !Is(f, ItemKind::Title); }},
+    {command::kRemoveTitle, [](const MenuFacts& f) { return !(Is(f, ItemKind::Title) && f.currentAlbumMarked); }},
+    {command::kAddTitle,
      [](const MenuFacts& f) {
        return !(Is(f, ItemKind::Album) && f.currentAlbumMarked && f.singleCheckedFromOtherAlbum);
      }},
-    {40066, [](const MenuFacts& f) { return !f.playerRunning; }},
-    {40062, [](const MenuFacts& f) { return !f.playerRunning; }},
-    {40092, [](const MenuFacts& f) { return !f.playerRunning; }},
-}};
+    {command::kClosePlayer, [](const MenuFacts& f) { return !f.playerRunning; }},
+    {command::kOpenPlayer, [](const MenuFacts& f) { return !f.playerRunning; }},
+    {command::kPlayOrStop, [](const MenuFacts& f) { return !f.playerRunning; }},
+});
 
 }  // namespace
 
@@ -65,6 +68,12 @@ MenuFacts GatherMenuFacts(const catalogue::Catalogue& catalogue, std::optional<c
       break;
   }
   return facts;
+}
+
+std::vector<std::uint32_t> RuledCommands() {
+  std::vector<std::uint32_t> commands;
+  for (const Rule& rule : kRules) commands.push_back(rule.command);
+  return commands;
 }
 
 void MenuState(ui::MenuItem& popup, const MenuFacts& facts) {

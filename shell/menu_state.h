@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "catalogue/catalogue.h"
 #include "ui/menu.h"
@@ -29,6 +31,9 @@ struct MenuFacts {
 // ItemData, or none); the caller adds help, tree size and player.
 MenuFacts GatherMenuFacts(const catalogue::Catalogue& catalogue, std::optional<catalogue::ItemData> current,
                           std::optional<catalogue::ItemData> singleChecked);
+
+// The commands the rules grey, in the order they apply.
+std::vector<std::uint32_t> RuledCommands();
 
 // Greys or enables the entries of `popup` (and the pop-ups inside it).
 void MenuState(ui::MenuItem& popup, const MenuFacts& facts);
