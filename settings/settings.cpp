@@ -4,11 +4,12 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <type_traits>
+#include <variant>
 
 namespace korvane::settings {
 namespace {
 
-constexpr std::u16string_view kDefaultBrowserClass = u"IExplore";
 constexpr std::uint32_t kDefaultPlayCommand = 40029;
 
 // Values are read from `key`, or from none (nothing is present) when the
@@ -29,10 +30,21 @@ bool ReadText(const RegistryKey* key, std::u16string_view name, text::FixedText<
   return field.AssignWhole(units);
 }
 
+template <typename T>
+constexpr bool kIsText = false;
 template <std::size_t N>
-void ReadTextOr(const RegistryKey* key, std::u16string_view name, text::FixedText<N>& field,
-                std::u16string_view fallback) {
-  if (!ReadText(key, name, field)) field.Assign(fallback);
+constexpr bool kIsText<text::FixedText<N>> = true;
+
+// Every text field of the table, from its value, else its default.
+void ReadTexts(const RegistryKey* key, Settings& settings) {
+  for (const auto& field : kSettingFields)
+    std::visit(
+        [&](auto member) {
+          auto& into = settings.*member;
+          if constexpr (kIsText<std::remove_cvref_t<decltype(into)>>)
+            if (!ReadText(key, field.value, into)) into.Assign(field.textDefault);
+        },
+        field.member);
 }
 
 // A number value of room 4 bytes, read over `number`: the stored bytes
@@ -76,16 +88,15 @@ bool PlayerNamesAreDefault(const Settings& settings) {
 bool ReadSettings(Settings& settings, StorageRoot& root, const Registry& registry, const StoragePlaces& places) {
   auto key = registry.CreateKey(Hive::CurrentUser, kSettingsKey);
   const RegistryKey* const from = key ? &*key : nullptr;
-  ReadTextOr(from, u"CWMP", settings.PlayerClass, kDefaultPlayerClass);
-  ReadTextOr(from, u"TWMP", settings.PlayerTitle, kDefaultPlayerTitle);
-  ReadTextOr(from, u"CWIE", settings.BrowserClass, kDefaultBrowserClass);
-  if (!ReadNumber(from, u"PWMP", settings.PlayCommand)) settings.PlayCommand = kDefaultPlayCommand;
+  ReadTexts(from, settings);
+  if (!ReadNumber(from, ValueOf(&Settings::PlayCommand), settings.PlayCommand))
+    settings.PlayCommand = kDefaultPlayCommand;
 
   // The card is found whatever the settings file holds.
   if (LocateStorageRoot(places, root) == 1 && key) key->Set(u"SD_Path", kRegSz, BytesOfUnits(root.View()));
 
   auto language = static_cast<std::uint32_t>(settings.LanguageOffset);
-  const bool languageRead = ReadNumber(from, u"Lang", language);
+  const bool languageRead = ReadNumber(from, ValueOf(&Settings::LanguageOffset), language);
   // Without a store the language chosen at a first start could not be kept:
   // there is none.
   settings.FirstRun = key && (!languageRead || language == 1);

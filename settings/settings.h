@@ -35,26 +35,28 @@ struct Settings {
 };
 
 // One field of the record: the name it is shown by, the value it is read
-// from (none for FirstRun, which tells that Lang was missing) and where it
-// lies in the record.
+// from (none for FirstRun, which tells that Lang was missing), where it lies
+// in the record and, for a text, what it holds when its value is absent.
 struct SettingField {
   using Member = std::variant<std::int32_t Settings::*, bool Settings::*, std::uint32_t Settings::*,
                               text::FixedText<30> Settings::*, text::FixedText<20> Settings::*>;
   std::string_view name;
   std::u16string_view value;
   Member member;
+  std::u16string_view textDefault = {};
 };
 
-// Every field of the record, in its order: what `korvane-inspect settings`
-// shows, and where a flag the options dialog saves is written.
+// Every field of the record, in its order: what ReadSettings reads, what
+// `korvane-inspect settings` shows, and where a flag the options dialog
+// saves is written.
 inline constexpr auto kSettingFields = std::to_array<SettingField>({
     {"LanguageOffset", u"Lang", &Settings::LanguageOffset},
     {"FirstRun", {}, &Settings::FirstRun},
     {"RandomOrder", u"Alea", &Settings::RandomOrder},
     {"CloseOthersFirst", u"Free", &Settings::CloseOthersFirst},
-    {"PlayerClass", u"CWMP", &Settings::PlayerClass},
-    {"PlayerTitle", u"TWMP", &Settings::PlayerTitle},
-    {"BrowserClass", u"CWIE", &Settings::BrowserClass},
+    {"PlayerClass", u"CWMP", &Settings::PlayerClass, kDefaultPlayerClass},
+    {"PlayerTitle", u"TWMP", &Settings::PlayerTitle, kDefaultPlayerTitle},
+    {"BrowserClass", u"CWIE", &Settings::BrowserClass, u"IExplore"},
     {"PlayCommand", u"PWMP", &Settings::PlayCommand},
 });
 
