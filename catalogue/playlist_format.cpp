@@ -13,15 +13,24 @@ namespace {
 struct Entity {
   char16_t character;
   std::u16string_view name;  // between "&" and ";"
+  bool written;              // the writer spells this character so
 };
 
-constexpr std::array<Entity, 5> kEntities = {{
-    {u'&', u"amp"},
-    {u'<', u"lt"},
-    {u'>', u"gt"},
-    {u'"', u"quot"},
-    {u'\'', u"apos"},
-}};
+// The named entities read back. The writer leaves the apostrophe as it is,
+// since its values stand between double quotes.
+constexpr auto kEntities = std::to_array<Entity>({
+    {u'&', u"amp", true},
+    {u'<', u"lt", true},
+    {u'>', u"gt", true},
+    {u'"', u"quot", true},
+    {u'\'', u"apos", false},
+});
+
+const Entity* WrittenEntity(char16_t c) {
+  for (const Entity& e : kEntities)
+    if (e.written && e.character == c) return &e;
+  return nullptr;
+}
 
 bool IsControl(char16_t c) { return c < 0x20 || c == 0x7F; }
 
@@ -52,12 +61,12 @@ std::u16string EscapeValue(std::u16string_view value) {
   std::u16string out;
   out.reserve(value.size());
   for (char16_t c : value) {
-    switch (c) {
-      case u'&': out += u"&amp;"; break;
-      case u'<': out += u"&lt;"; break;
-      case u'>': out += u"&gt;"; break;
-      case u'"': out += u"&quot;"; break;
-      default: out.push_back(IsControl(c) ? u' ' : c);
+    if (const Entity* entity = WrittenEntity(c)) {
+      out += u'&';
+      out += entity->name;
+      out += u';';
+    } else {
+      out.push_back(IsControl(c) ? u' ' : c);
     }
   }
   return out;

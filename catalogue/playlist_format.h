@@ -3,6 +3,7 @@
 // their line forms from here so that they cannot drift apart.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -30,6 +31,14 @@ inline constexpr LineForm kRef{"<Ref href = \"", "\"/>\n"};
 inline constexpr LineForm kDuration{"<Duration value = \"", "\"/>\n"};
 inline constexpr std::string_view kEntryClose = "</Entry>\n";
 inline constexpr std::string_view kFooter = "</Asx>";
+
+// Whether `line` begins with the plain ASCII `prefix`, such as the start of
+// one of the line forms above.
+constexpr bool StartsWithForm(std::u16string_view line, std::string_view prefix) {
+  return line.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), line.begin(), [](char a, char16_t b) {
+           return static_cast<char16_t>(static_cast<unsigned char>(a)) == b;
+         });
+}
 
 // Prefixes by which the reader recognises lines, at the very first character
 // and in this letter case only.

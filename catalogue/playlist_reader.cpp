@@ -61,21 +61,24 @@ bool IsOwnParameter(u16string_view line) {
   return !MoreAfter(line, value == npos ? 0 : value, u"/>");
 }
 
-// The four fields of an entry: the prefix of the writer's form, then the
-// element and the attribute that hold the value by the tolerant rules.
+// The four fields of an entry: the prefix of the writer's form (its first
+// four characters, so that a line in other spacing is still its field),
+// then the element and the attribute that hold the value by the tolerant
+// rules.
 enum class Field { Author, Title, Duration, Ref };
 struct FieldForm {
   Field field;
-  u16string_view prefix;
+  std::string_view prefix;
   u16string_view element;
   u16string_view attribute;  // empty: the element's text
 };
-constexpr std::array<FieldForm, 4> kFields = {{
-    {Field::Author, u"<Aut", u"author", u""},
-    {Field::Title, u"<Tit", u"title", u""},
-    {Field::Duration, u"<Dur", u"duration", u"value"},
-    {Field::Ref, u"<Ref", u"ref", u"href"},
-}};
+constexpr std::size_t kFieldPrefixLength = 4;
+constexpr auto kFields = std::to_array<FieldForm>({
+    {Field::Author, playlist::kAuthor.before.substr(0, kFieldPrefixLength), u"author", u""},
+    {Field::Title, playlist::kTitle.before.substr(0, kFieldPrefixLength), u"title", u""},
+    {Field::Duration, playlist::kDuration.before.substr(0, kFieldPrefixLength), u"duration", u"value"},
+    {Field::Ref, playlist::kRef.before.substr(0, kFieldPrefixLength), u"ref", u"href"},
+});
 
 // By the writer's form, an element's text is after the first ">" up to the
 // first "</" after it, an attribute's between the first double quote and
@@ -264,7 +267,7 @@ bool PlaylistReader::TakeField(TrackRecord& track) {
   const FieldForm* form = nullptr;
   std::optional<std::u16string> value;
   for (const auto& f : kFields) {
-    if (!StartsWith(line_, f.prefix)) continue;
+    if (!playlist::StartsWithForm(line_, f.prefix)) continue;
     value = WritersFormValue(line_, f);
     if (value) {
       form = &f;
@@ -316,8 +319,8 @@ bool PlaylistReader::ReadEntry(int row) {
   if (AtEnd()) return false;
   // The writer's "<Entry>" holds nothing to keep; any other line that
   // begins so (attributes, an element after it) would lose it.
-  constexpr u16string_view kWritersEntry = u"<Entry>";
-  if (open == Match::Tolerant || !StartsWith(line_, kWritersEntry) ||
+  constexpr std::string_view kWritersEntry = playlist::kEntryOpen.substr(0, playlist::kEntryOpen.size() - 1);
+  if (open == Match::Tolerant || !playlist::StartsWithForm(line_, kWritersEntry) ||
       !IsBlank(u16string_view(line_).substr(kWritersEntry.size())))
     whole_ = false;
   TrackRecord& track = BeginTrackRow(catalogue_, row);
