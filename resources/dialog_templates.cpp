@@ -6,11 +6,20 @@
 
 namespace korvane::resources {
 
+std::span<const ui::DialogTemplate* const> AllDialogTemplates() {
+  static const auto kTemplates = std::to_array<const ui::DialogTemplate*>({
+      &kTemplate111,
+      &kTemplate119,
+      &kTemplate120,
+      &kTemplate121,
+      &kTemplate174,
+      &kTemplate402,
+  });
+  return kTemplates;
+}
+
 const ui::DialogTemplate* FindDialogTemplate(int id) {
-  static const std::array<const ui::DialogTemplate*, 6> kTemplates = {
-      &kTemplate111, &kTemplate119, &kTemplate120, &kTemplate121, &kTemplate174, &kTemplate402,
-  };
-  for (const auto* t : kTemplates)
+  for (const auto* t : AllDialogTemplates())
     if (t->id == id) return t;
   return nullptr;
 }

@@ -5,18 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <set>
-
-#include "resources/templates/templates.h"
 
 namespace korvane::resources {
 namespace {
 
-const ui::DialogTemplate* const kAllTemplates[] = {&kTemplate111, &kTemplate119, &kTemplate120,
-                                                   &kTemplate121, &kTemplate174, &kTemplate402};
-
 TEST(DialogTemplates, EveryControlLiesInsideItsTemplate) {
-  for (const auto* t : kAllTemplates)
+  for (const auto* t : AllDialogTemplates())
     for (const auto& c : t->controls) {
       SCOPED_TRACE(testing::Message() << "template " << t->id << ", control " << c.id);
       EXPECT_GE(c.x, 0);
@@ -29,7 +25,11 @@ TEST(DialogTemplates, EveryControlLiesInsideItsTemplate) {
 }
 
 TEST(DialogTemplates, EveryControlHasANumberOfItsOwnAndEveryTemplateIsFoundByItsNumber) {
-  for (const auto* t : kAllTemplates) {
+  // In the order of their numbers, so no number is given twice.
+  const auto all = AllDialogTemplates();
+  ASSERT_FALSE(all.empty());
+  for (std::size_t i = 1; i < all.size(); ++i) EXPECT_LT(all[i - 1]->id, all[i]->id);
+  for (const auto* t : AllDialogTemplates()) {
     SCOPED_TRACE(testing::Message() << "template " << t->id);
     EXPECT_EQ(FindDialogTemplate(t->id), t);
     std::set<int> ids;
