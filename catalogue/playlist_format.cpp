@@ -145,7 +145,7 @@ bool Parameter::Is(std::u16string_view quotedName) const {
 std::optional<Parameter> ReadParameter(std::u16string_view line) {
   Parameter parameter;
   parameter.line = line;
-  if (line.starts_with(kParamPrefix)) {
+  if (StartsWithForm(line, kParamPrefix)) {
     for (const auto own : {kZldPathName, kNameName, kMarkerName, kPlaylistAttributeName, kAllowShuffleName})
       parameter.writersForm = parameter.writersForm || line.find(own) != std::u16string_view::npos;
   }

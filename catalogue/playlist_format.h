@@ -40,18 +40,24 @@ constexpr bool StartsWithForm(std::u16string_view line, std::string_view prefix)
          });
 }
 
+// The start of a line form by which the reader knows it: the tag with its
+// first attribute's name, up to the " =" or ">" after it.
+constexpr std::string_view TagStart(std::string_view form) {
+  return form.substr(0, std::min(form.find(" ="), form.find('>')));
+}
+
 // Prefixes by which the reader recognises lines, at the very first character
 // and in this letter case only.
-inline constexpr std::u16string_view kAsxPrefix = u"<Asx Version";
-inline constexpr std::u16string_view kParamPrefix = u"<Param Name";
-inline constexpr std::u16string_view kEntryPrefix = u"<Entry";
-inline constexpr std::u16string_view kEntryEndPrefix = u"</Entry";
+inline constexpr std::string_view kAsxPrefix = TagStart(kAsxHeader);
+inline constexpr std::string_view kParamPrefix = TagStart(kZldPath.before);
+inline constexpr std::string_view kEntryPrefix = TagStart(kEntryOpen);
+inline constexpr std::string_view kEntryEndPrefix = TagStart(kEntryClose);
 inline constexpr std::u16string_view kZldPathName = u"\"ZLDPath\"";
 inline constexpr std::u16string_view kNameName = u"\"Name\"";
 inline constexpr std::u16string_view kMarkerName = u"\"Korvane\"";
 inline constexpr std::u16string_view kPlaylistAttributeName = u"\"PlaylistAttribute\"";
 inline constexpr std::u16string_view kAllowShuffleName = u"\"AllowShuffle\"";
-inline constexpr std::u16string_view kFooterPrefix = u"</Asx";
+inline constexpr std::string_view kFooterPrefix = TagStart(kFooter);
 
 // A parameter line as the reader takes it. In the writer's form it is a
 // line beginning "<Param Name" that holds one of the writer's quoted names

@@ -15,8 +15,6 @@ namespace {
 using std::u16string_view;
 constexpr auto npos = u16string_view::npos;
 
-bool StartsWith(u16string_view line, u16string_view prefix) { return line.substr(0, prefix.size()) == prefix; }
-
 bool IsBlank(u16string_view line) { return line.find_first_not_of(u" \t") == npos; }
 
 // How a line was recognised: by the writer's form (a prefix at its first
@@ -39,8 +37,8 @@ bool MoreAfter(u16string_view line, std::size_t from, u16string_view end) {
   return at != npos && !IsBlank(line.substr(at + end.size()));
 }
 
-Match Tag(u16string_view line, u16string_view prefix, u16string_view name, bool closing) {
-  if (StartsWith(line, prefix)) return Match::WritersForm;
+Match Tag(u16string_view line, std::string_view prefix, u16string_view name, bool closing) {
+  if (playlist::StartsWithForm(line, prefix)) return Match::WritersForm;
   const auto element = playlist::ReadAsxElement(line);
   const bool tolerant = element && element->name == name && element->closing == closing && element->text.empty();
   return tolerant ? Match::Tolerant : Match::None;
@@ -164,7 +162,7 @@ void PlaylistReader::SkipOutsideEntry() {
 }
 
 bool PlaylistReader::TakeHeader() {
-  if (StartsWith(line_, playlist::kAsxPrefix)) {
+  if (playlist::StartsWithForm(line_, playlist::kAsxPrefix)) {
     if (MoreAfter(line_, 0, u">")) whole_ = false;
     return true;
   }
@@ -324,7 +322,7 @@ bool PlaylistReader::ReadEntry(int row) {
       !IsBlank(u16string_view(line_).substr(kWritersEntry.size())))
     whole_ = false;
   TrackRecord& track = BeginTrackRow(catalogue_, row);
-  if (StartsWith(line_, playlist::kEntryEndPrefix)) return false;
+  if (playlist::StartsWithForm(line_, playlist::kEntryEndPrefix)) return false;
   bool seen = false;
   entryLeftOut_ = false;
   while (!AtEnd()) {

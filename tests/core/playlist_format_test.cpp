@@ -1,6 +1,7 @@
+#include "catalogue/playlist_format.h"
+
 #include <gtest/gtest.h>
 
-#include "catalogue/playlist_format.h"
 #include "text/unicode.h"
 
 namespace korvane::catalogue {
@@ -13,12 +14,14 @@ TEST(PlaylistFormat, TheWrittenEntitiesReadBackAndTheApostropheStaysAsItIs) {
     const char16_t* value;
     const char16_t* written;
   } cases[] = {
+      // clang-format off
       {u"Tom & Jerry", u"Tom &amp; Jerry"},
       {u"<a>", u"&lt;a&gt;"},
       {u"\"q\"", u"&quot;q&quot;"},
       {u"it's", u"it's"},
       {u"a\nb\tc\x7f", u"a b c "},
       {u"&amp;", u"&amp;amp;"},
+      // clang-format on
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(text::U8(c.value));
@@ -38,6 +41,18 @@ TEST(PlaylistFormat, AFormStartsALineOnlyAtItsFirstCharacterAndInItsLetterCase) 
   // A character beyond ASCII never matches a byte of the form.
   EXPECT_FALSE(playlist::StartsWithForm(u"\u013cAut", "<Aut"));
   EXPECT_TRUE(playlist::StartsWithForm(u"", ""));
+}
+
+// The reader knows the writer's lines by these starts, taken from the forms
+// it writes; a change of a form's spacing must not change what is read.
+TEST(PlaylistFormat, TheReaderKnowsLinesByTheTagAndFirstAttributeOfEachForm) {
+  EXPECT_EQ(playlist::kAsxPrefix, "<Asx Version");
+  EXPECT_EQ(playlist::kParamPrefix, "<Param Name");
+  EXPECT_EQ(playlist::kEntryPrefix, "<Entry");
+  EXPECT_EQ(playlist::kEntryEndPrefix, "</Entry");
+  EXPECT_EQ(playlist::kFooterPrefix, "</Asx");
+  EXPECT_EQ(playlist::TagStart("<Ref href = \"x\"/>"), "<Ref href");
+  EXPECT_EQ(playlist::TagStart("no tag"), "no tag");
 }
 
 }  // namespace
