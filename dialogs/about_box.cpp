@@ -4,7 +4,7 @@
 
 #include "resources/icons.h"
 #include "resources/templates/templates.h"
-#include "shell/front_dialog.h"
+#include "session/front_dialog.h"
 #include "ui/edit_box.h"
 #include "ui/static_text.h"
 
@@ -19,10 +19,10 @@ constexpr int kCredits = 1048;
 
 }  // namespace
 
-AboutBox::AboutBox(ui::Ui& ui, shell::App& app) : ui::Dialog(ui, resources::kTemplate174), app_(app) {}
+AboutBox::AboutBox(ui::Ui& ui, session::App& app) : ui::Dialog(ui, resources::kTemplate174), app_(app) {}
 
 bool AboutBox::OnInit() {
-  if (!shell::OpenInFront(*this, app_, 175)) return false;
+  if (!session::OpenInFront(*this, app_, 175)) return false;
   SetTitle(std::u16string(app_.texts.Text(50025)));
   if (const auto glyph = resources::LoadIcon(kProgramIcon))
     ItemAs<ui::Picture>(kIcon)->SetGlyph(glyph->unicode, glyph->ascii);

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "shell/app.h"
+#include "session/app.h"
 #include "ui/dialog.h"
 
 namespace korvane::dialogs {
@@ -15,13 +15,13 @@ namespace korvane::dialogs {
 class AboutBox : public ui::Dialog {
  public:
   // `app` outlives the dialog.
-  AboutBox(ui::Ui& ui, shell::App& app);
+  AboutBox(ui::Ui& ui, session::App& app);
 
   bool OnInit() override;
   void OnCommand(std::uint32_t command) override;
 
  private:
-  shell::App& app_;
+  session::App& app_;
 };
 
 }  // namespace korvane::dialogs

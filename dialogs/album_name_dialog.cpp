@@ -12,7 +12,7 @@
 #include "platform/same_file.h"
 #include "playlists/album_names.h"
 #include "resources/templates/templates.h"
-#include "shell/front_dialog.h"
+#include "session/front_dialog.h"
 #include "text/unicode.h"
 #include "ui/edit_box.h"
 #include "ui/ui.h"
@@ -94,11 +94,11 @@ bool WriteRenamedCopy(catalogue::LineSource& source, platform::ReplacingFile& ou
 
 }  // namespace
 
-AlbumNameDialog::AlbumNameDialog(ui::Ui& ui, shell::App& app, int albumRow)
+AlbumNameDialog::AlbumNameDialog(ui::Ui& ui, session::App& app, int albumRow)
     : Dialog(ui, resources::kTemplate120), app_(app), albumRow_(albumRow) {}
 
 bool AlbumNameDialog::OnInit() {
-  if (!shell::OpenInFront(*this, app_, 143)) return false;
+  if (!session::OpenInFront(*this, app_, 143)) return false;
   SetTitle(std::u16string(app_.texts.Text(40052)));
 
   auto* name = ItemAs<ui::EditBox>(kNameBox);

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "shell/app.h"
+#include "session/app.h"
 #include "ui/dialog.h"
 
 namespace korvane::dialogs {
@@ -17,7 +17,7 @@ class AlbumNameDialog : public ui::Dialog {
  public:
   // `albumRow` is a row of the catalogue; a row that is not one (-1) makes
   // Save end the dialog without writing anything.
-  AlbumNameDialog(ui::Ui& ui, shell::App& app, int albumRow);
+  AlbumNameDialog(ui::Ui& ui, session::App& app, int albumRow);
 
   bool OnInit() override;
   void OnCommand(std::uint32_t command) override;
@@ -29,7 +29,7 @@ class AlbumNameDialog : public ui::Dialog {
   // saved.
   bool RefuseName(std::u16string_view name);
 
-  shell::App& app_;
+  session::App& app_;
   int albumRow_;
 };
 

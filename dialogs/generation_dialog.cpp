@@ -8,7 +8,7 @@
 
 #include "playlists/album_names.h"
 #include "resources/dialog_templates.h"
-#include "shell/front_dialog.h"
+#include "session/front_dialog.h"
 #include "text/unicode.h"
 #include "ui/edit_box.h"
 #include "ui/list_box.h"
@@ -67,11 +67,11 @@ class GenerationDialog::Progress : public playlists::ProgressSink {
   unsigned count_ = 0;
 };
 
-GenerationDialog::GenerationDialog(ui::Ui& ui, shell::App& app)
+GenerationDialog::GenerationDialog(ui::Ui& ui, session::App& app)
     : Dialog(ui, *resources::FindDialogTemplate(kTemplate)), app_(app) {}
 
 bool GenerationDialog::OnInit() {
-  if (!shell::OpenInFront(*this, app_, 142)) return false;
+  if (!session::OpenInFront(*this, app_, 142)) return false;
 
   auto& sources = *ItemAs<ui::ListBox>(kSources);
   for (const auto& source : playlists::ListMusicSources(app_.storageRoot.View()))

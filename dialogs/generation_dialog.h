@@ -11,7 +11,7 @@
 #include <string>
 
 #include "playlists/generation.h"
-#include "shell/app.h"
+#include "session/app.h"
 #include "ui/dialog.h"
 #include "ui/ui.h"
 
@@ -19,7 +19,7 @@ namespace korvane::dialogs {
 
 class GenerationDialog : public ui::Dialog {
  public:
-  GenerationDialog(ui::Ui& ui, shell::App& app);
+  GenerationDialog(ui::Ui& ui, session::App& app);
 
   bool OnInit() override;
   void OnCommand(std::uint32_t command) override;
@@ -41,7 +41,7 @@ class GenerationDialog : public ui::Dialog {
   void ShowResultList(bool visible);
   void Message(std::u16string_view text, std::uint32_t caption, ui::MessageIcon icon);
 
-  shell::App& app_;
+  session::App& app_;
 };
 
 }  // namespace korvane::dialogs

@@ -7,8 +7,8 @@
 #include "platform/directory.h"
 #include "platform/program_files.h"
 #include "resources/templates/templates.h"
+#include "session/front_dialog.h"
 #include "settings/settings.h"
-#include "shell/front_dialog.h"
 #include "text/unicode.h"
 #include "ui/edit_box.h"
 #include "ui/ui.h"
@@ -80,13 +80,13 @@ void FillSkinList(ui::ListBox& list, const std::string& skinsFolder) {
   }
 }
 
-OptionsDialog::OptionsDialog(ui::Ui& ui, shell::App& app)
+OptionsDialog::OptionsDialog(ui::Ui& ui, session::App& app)
     : Dialog(ui, resources::kTemplate402), app_(app), skinsParent_(DefaultSkinsParent()) {}
 
 bool OptionsDialog::OnInit() {
   resources::Texts& texts = app_.texts;
   const bool firstRun = app_.settings.FirstRun;
-  if (!shell::OpenInFront(*this, app_, firstRun ? 175 : 176)) return false;
+  if (!session::OpenInFront(*this, app_, firstRun ? 175 : 176)) return false;
 
   SetTitle(std::u16string(texts.Text(60011)));
   for (const auto& control : kOptionControls) {

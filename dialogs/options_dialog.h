@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/app.h"
+#include "session/app.h"
 #include "ui/dialog.h"
 #include "ui/list_box.h"
 
@@ -28,7 +28,7 @@ void FillSkinList(ui::ListBox& list, const std::string& skinsFolder);
 
 class OptionsDialog : public ui::Dialog {
  public:
-  OptionsDialog(ui::Ui& ui, shell::App& app);
+  OptionsDialog(ui::Ui& ui, session::App& app);
 
   bool OnInit() override;
   void OnCommand(std::uint32_t command) override;
@@ -43,7 +43,7 @@ class OptionsDialog : public ui::Dialog {
   void SaveLanguage();
   void SaveSkin();
 
-  shell::App& app_;
+  session::App& app_;
   std::u16string skinsParent_;
 };
 

@@ -6,7 +6,7 @@
 
 #include "playlists/selection.h"
 #include "resources/templates/templates.h"
-#include "shell/front_dialog.h"
+#include "session/front_dialog.h"
 #include "ui/edit_box.h"
 #include "ui/list_box.h"
 #include "ui/ui.h"
@@ -72,11 +72,11 @@ std::int32_t ParseHoursMinutes(std::u16string_view text) {
   return static_cast<std::int32_t>(std::min<std::int64_t>(seconds, std::numeric_limits<std::int32_t>::max()));
 }
 
-RandomSelectionDialog::RandomSelectionDialog(ui::Ui& ui, shell::App& app)
+RandomSelectionDialog::RandomSelectionDialog(ui::Ui& ui, session::App& app)
     : ui::Dialog(ui, resources::kTemplate121), app_(app) {}
 
 bool RandomSelectionDialog::OnInit() {
-  if (!shell::OpenInFront(*this, app_, 142)) return false;
+  if (!session::OpenInFront(*this, app_, 142)) return false;
   SetTitle(std::u16string(app_.texts.Text(40048)));
 
   auto& albums = *ItemAs<ui::ListBox>(kAlbums);

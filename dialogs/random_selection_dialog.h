@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "shell/app.h"
+#include "session/app.h"
 #include "ui/dialog.h"
 
 namespace korvane::dialogs {
@@ -21,7 +21,7 @@ std::int32_t ParseHoursMinutes(std::u16string_view text);
 class RandomSelectionDialog : public ui::Dialog {
  public:
   // `app` holds a loaded catalogue and outlives the dialog.
-  RandomSelectionDialog(ui::Ui& ui, shell::App& app);
+  RandomSelectionDialog(ui::Ui& ui, session::App& app);
 
   bool OnInit() override;
   void OnCommand(std::uint32_t command) override;
@@ -34,7 +34,7 @@ class RandomSelectionDialog : public ui::Dialog {
   void ShowMode(int mode);
   void Generate();
 
-  shell::App& app_;
+  session::App& app_;
 };
 
 }  // namespace korvane::dialogs

@@ -13,7 +13,7 @@
 #include "catalogue/playlist_writer.h"
 #include "fuzz/fuzz_file.h"
 #include "platform/simulated_window_system.h"
-#include "shell/app.h"
+#include "session/app.h"
 #include "shell/startup.h"
 #include "tests/core/temp_dir.h"
 #include "tests/support/mpeg_bytes.h"
@@ -90,7 +90,7 @@ fs::path FreshCard() {
 }
 
 // The card's playlists still read as playlists.
-bool CardLoads(shell::App& app) {
+bool CardLoads(session::App& app) {
   auto catalogue = std::make_unique<catalogue::Catalogue>();
   catalogue::NoDurationEstimates none;
   return catalogue::ScanStorageRoot({*catalogue, none, {}}, app.storageRoot.View());
@@ -104,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const fs::path base = FreshCard();
   platform::Environment env{(base / "home").string(), (base / "config").string(), (base / "card").string(),
                             (base / "tmp").string(), (base / "tmp").string()};
-  shell::App app(env, platform::SystemCardSource(env));
+  session::App app(env, platform::SystemCardSource(env));
   app.Start(platform::PrivateTempFolder(env));
   app.settings.FirstRun = false;
   platform::SimulatedWindowSystem windows;

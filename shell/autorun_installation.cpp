@@ -188,7 +188,7 @@ AutorunChange RemoveAutorunFiles(const std::string& card) {
   return change;
 }
 
-bool RunAutorunCommand(ui::Ui& ui, App& app, const std::string& source) {
+bool RunAutorunCommand(ui::Ui& ui, session::App& app, const std::string& source) {
   const std::vector<std::string> cards = platform::ListCards(app.cards);
   if (cards.empty()) {
     ui.Beep();

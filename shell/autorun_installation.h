@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/app.h"
+#include "session/app.h"
 #include "ui/ui.h"
 
 namespace korvane::shell {
@@ -58,6 +58,6 @@ AutorunChange RemoveAutorunFiles(const std::string& card);
 // box what was left undone (60038 for an installation, 60037 for a removal,
 // naming the first entries; 60039 when only the sync failed) and returns
 // true, as the free space of the card may have changed.
-bool RunAutorunCommand(ui::Ui& ui, App& app, const std::string& source);
+bool RunAutorunCommand(ui::Ui& ui, session::App& app, const std::string& source);
 
 }  // namespace korvane::shell

@@ -19,8 +19,8 @@
 #include "resources/dialog_templates.h"
 #include "resources/menus.h"
 #include "resources/text_ids.h"
+#include "session/front_dialog.h"
 #include "shell/autorun_installation.h"
-#include "shell/front_dialog.h"
 #include "shell/keypad.h"
 #include "shell/menu_state.h"
 #include "shell/player_bridge.h"
@@ -48,14 +48,14 @@ const ui::DialogTemplate& MainTemplate() { return *resources::FindDialogTemplate
 
 }  // namespace
 
-MainWindow::MainWindow(ui::Ui& ui, App& app) : Dialog(ui, MainTemplate()), app_(app) {}
+MainWindow::MainWindow(ui::Ui& ui, session::App& app) : Dialog(ui, MainTemplate()), app_(app) {}
 
 MainWindow::~MainWindow() = default;
 
 ui::TreeView& MainWindow::Tree() const { return *ItemAs<ui::TreeView>(kTree); }
 
 bool MainWindow::OnInit() {
-  if (!OpenInFront(*this, app_, resources::kMainBar)) return false;
+  if (!session::OpenInFront(*this, app_, resources::kMainBar)) return false;
   SetTitle(app_.windowTitle);
   GetUi().SetMessageBoxCaptions(app_.texts.LanguageOffset == resources::FrenchOffset
                                     ? ui::MessageBoxCaptions{u"OK", u"Oui", u"Non"}

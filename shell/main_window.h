@@ -12,7 +12,7 @@
 #include "catalogue/catalogue_tree.h"
 #include "catalogue/refresh.h"
 #include "playlists/album_editing.h"
-#include "shell/app.h"
+#include "session/app.h"
 #include "ui/dialog.h"
 #include "ui/tree_view.h"
 #include "ui/ui.h"
@@ -23,7 +23,7 @@ inline constexpr int kMainWindowTemplate = 119;
 
 class MainWindow : public ui::Dialog {
  public:
-  MainWindow(ui::Ui& ui, App& app);
+  MainWindow(ui::Ui& ui, session::App& app);
   ~MainWindow() override;
 
   bool OnInit() override;
@@ -82,7 +82,7 @@ class MainWindow : public ui::Dialog {
   void ShowStatusNotice(std::uint32_t text);
   void WithTreeRedrawOff(void (catalogue::CatalogueTree::*action)(bool), bool value);
 
-  App& app_;
+  session::App& app_;
   std::unique_ptr<catalogue::DurationEstimator> estimator_;
   std::unique_ptr<catalogue::LoadContext> load_;
   std::unique_ptr<catalogue::CatalogueTree> tree_;

@@ -40,20 +40,20 @@ bool EqualIgnoringCase(std::u16string_view a, std::u16string_view b) {
 
 // The player that is about to play is no other application. On the handset
 // its title was one of the kept ones; here it is whatever the settings name.
-bool IsConfiguredPlayer(const App& app, const platform::WindowInfo& window) {
+bool IsConfiguredPlayer(const session::App& app, const platform::WindowInfo& window) {
   return window.className == app.settings.PlayerClass.View() && window.title == app.settings.PlayerTitle.View();
 }
 
 // Calls `each` with every candidate window, in the window system's order;
 // `player` is the one about to play.
 template <class Each>
-void ForEachCandidate(App& app, platform::WindowHandle player, Each each) {
+void ForEachCandidate(session::App& app, platform::WindowHandle player, Each each) {
   for (const platform::WindowInfo& window : app.windows->TopLevelWindows())
     if (window.handle != player && !IsConfiguredPlayer(app, window) && IsCloseCandidate(window, app.windowTitle))
       each(window);
 }
 
-bool StartedHere(const App& app, const platform::WindowInfo& window) {
+bool StartedHere(const session::App& app, const platform::WindowInfo& window) {
   return window.session != 0 && app.opener && app.opener->StartedSession(window.session);
 }
 
@@ -61,13 +61,13 @@ bool PlaysOrPauses(const platform::WindowInfo& window) {
   return window.playback == platform::Playback::Playing || window.playback == platform::Playback::Paused;
 }
 
-void ShowNoPlayer(App& app, ui::Ui& ui, std::uint32_t text) {
+void ShowNoPlayer(session::App& app, ui::Ui& ui, std::uint32_t text) {
   ui.MessageBox(app.texts.Text(text), app.texts.ShortText(kCannotPlay), ui::MessageIcon::Error, ui::MessageButtons::Ok);
 }
 
 // A player already running takes the playlist itself, so that playing
 // again changes what it plays instead of starting a second player.
-bool HandToRunningPlayer(App& app, std::u16string_view playlist) {
+bool HandToRunningPlayer(session::App& app, std::u16string_view playlist) {
   const platform::WindowHandle player = FindPlayerWindow(app);
   return player != platform::kNoWindow && app.windows->OpenFile(player, playlist);
 }
@@ -87,11 +87,11 @@ bool CopyFile(std::u16string_view from, std::u16string_view to) {
 
 }  // namespace
 
-void BeginPlayerCommand(App& app) {
+void BeginPlayerCommand(session::App& app) {
   if (app.windows) app.windows->BeginCommand();
 }
 
-platform::WindowHandle FindPlayerWindow(App& app) {
+platform::WindowHandle FindPlayerWindow(session::App& app) {
   if (!app.windows) return platform::kNoWindow;
   const platform::WindowHandle named =
       app.windows->FindWindow(app.settings.PlayerClass.View(), app.settings.PlayerTitle.View());
@@ -105,7 +105,7 @@ platform::WindowHandle FindPlayerWindow(App& app) {
   return player == windows.end() ? platform::kNoWindow : player->handle;
 }
 
-bool OpenDocument(App& app, std::u16string_view path) {
+bool OpenDocument(session::App& app, std::u16string_view path) {
   const bool started = app.opener && app.opener->OpenDocument(path);
   app.shellLaunched = true;
   return started;
@@ -119,7 +119,7 @@ bool IsCloseCandidate(const platform::WindowInfo& window, std::u16string_view ow
   return std::none_of(kept.begin(), kept.end(), [&](std::u16string_view k) { return EqualIgnoringCase(title, k); });
 }
 
-void CloseOtherApplications(App& app, ui::Ui& ui) {
+void CloseOtherApplications(session::App& app, ui::Ui& ui) {
   if (!app.settings.CloseOthersFirst || !app.windows) return;
   const platform::WindowHandle player = FindPlayerWindow(app);
   int count = 0;
@@ -133,7 +133,7 @@ void CloseOtherApplications(App& app, ui::Ui& ui) {
   ForEachCandidate(app, player, [&](const platform::WindowInfo& window) { app.windows->SendClose(window.handle); });
 }
 
-void PlayPlaylist(App& app, ui::Ui& ui, std::u16string_view playlist) {
+void PlayPlaylist(session::App& app, ui::Ui& ui, std::u16string_view playlist) {
   // A path with a line break or another control character reads as more
   // than one argument to the programs that open it (xdg-open took the line
   // after a break for a web address): such a playlist is handed over as a
@@ -159,7 +159,7 @@ void PlayPlaylist(App& app, ui::Ui& ui, std::u16string_view playlist) {
   if (!OpenDocument(app, handed)) ShowNoPlayer(app, ui, kNoPlayerForPlaylists);
 }
 
-void PlayCurrentTitle(App& app, ui::Ui& ui, std::optional<catalogue::ItemData> current) {
+void PlayCurrentTitle(session::App& app, ui::Ui& ui, std::optional<catalogue::ItemData> current) {
   if (!current || catalogue::ItemKindOf(*current) != catalogue::ItemKind::Title) return;
   // Without a folder of our own the playlist would land wherever Korvane
   // was started from, or where others could read or replace it.
@@ -172,7 +172,7 @@ void PlayCurrentTitle(App& app, ui::Ui& ui, std::optional<catalogue::ItemData> c
     PlayPlaylist(app, ui, path);
 }
 
-void OpenPlayer(App& app) {
+void OpenPlayer(session::App& app) {
   const platform::WindowHandle player = FindPlayerWindow(app);
   if (player != platform::kNoWindow)
     app.windows->BringToFront(player);
@@ -180,7 +180,7 @@ void OpenPlayer(App& app) {
     OpenDocument(app, u"wmplayer.exe");
 }
 
-void ClosePlayer(App& app) {
+void ClosePlayer(session::App& app) {
   const platform::WindowHandle player = FindPlayerWindow(app);
   if (player == platform::kNoWindow) return;
   app.windows->SendClose(player);
@@ -191,21 +191,21 @@ void ClosePlayer(App& app) {
   app.windows->SendClose(still);
 }
 
-void PlayOrStop(App& app) {
+void PlayOrStop(session::App& app) {
   const platform::WindowHandle player = FindPlayerWindow(app);
   if (player != platform::kNoWindow) app.windows->SendCommand(player, app.settings.PlayCommand);
 }
 
-void ReportFailedStarts(App& app, ui::Ui& ui) {
+void ReportFailedStarts(session::App& app, ui::Ui& ui) {
   if (!app.opener || app.opener->TakeFailedStarts() == 0) return;
   ShowNoPlayer(app, ui, app.env.superuser ? kNoPlayerAsRoot : kNoPlayerForPlaylists);
 }
 
-void OpenHelp(App& app) {
+void OpenHelp(session::App& app) {
   if (!app.helpFile.empty()) OpenDocument(app, app.helpFile);
 }
 
-void CloseHelpBrowser(App& app) {
+void CloseHelpBrowser(session::App& app) {
   if (!app.shellLaunched || !app.windows) return;
   const platform::WindowHandle browser =
       app.windows->FindWindow(app.settings.BrowserClass.View(), app.texts.Text(60016));
@@ -214,7 +214,7 @@ void CloseHelpBrowser(App& app) {
   app.shellLaunched = false;
 }
 
-void CloseOnMainWindowDestroy(App& app) {
+void CloseOnMainWindowDestroy(session::App& app) {
   const platform::WindowHandle player = FindPlayerWindow(app);
   if (player != platform::kNoWindow) app.windows->SendClose(player);
   CloseHelpBrowser(app);

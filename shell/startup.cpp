@@ -12,13 +12,13 @@ constexpr std::uint32_t kSettingsNotUsed = 60048;
 
 }  // namespace
 
-int RunMainWindow(App& app, ui::Ui& ui) {
+int RunMainWindow(session::App& app, ui::Ui& ui) {
   TellUnusedSettings(app, ui);
   MainWindow window(ui, app);
   return ui.RunModal(window) < 0 ? kExitNoWindow : kExitNormal;
 }
 
-void TellUnusedSettings(App& app, ui::Ui& ui) {
+void TellUnusedSettings(session::App& app, ui::Ui& ui) {
   if (app.unusedSettingsFile.empty()) return;
   std::u16string message(app.texts.Text(kSettingsNotUsed));
   if (const auto at = message.find(u"%s"); at != std::u16string::npos)

@@ -1,7 +1,7 @@
 // Runs Korvane's main window until the user quits.
 #pragma once
 
-#include "shell/app.h"
+#include "session/app.h"
 #include "ui/ui.h"
 
 namespace korvane::shell {
@@ -13,10 +13,10 @@ inline constexpr int kExitNormal = 1;
 inline constexpr int kExitNoWindow = 0;
 
 // Shows the main window on `ui` and returns the exit code.
-int RunMainWindow(App& app, ui::Ui& ui);
+int RunMainWindow(session::App& app, ui::Ui& ui);
 
 // Tells the user, once, in a message box over the dialog in front, which
 // settings file could not be used this run; nothing when none.
-void TellUnusedSettings(App& app, ui::Ui& ui);
+void TellUnusedSettings(session::App& app, ui::Ui& ui);
 
 }  // namespace korvane::shell

@@ -11,7 +11,7 @@
 #include "platform/single_instance.h"
 #include "platform/spawn_document_opener.h"
 #include "platform/user_dirs.h"
-#include "shell/app.h"
+#include "session/app.h"
 #include "shell/startup.h"
 #include "text/printable.h"
 #include "tui/terminal.h"
@@ -47,7 +47,7 @@ constexpr const char* kUsage =
 // Prints one of the user's texts to stderr, its "%s" replaced by `detail`:
 // a value from outside (TERM, a folder named by XDG_RUNTIME_DIR or TMPDIR),
 // shown through the printable filter so that it cannot drive the terminal.
-void Complain(korvane::shell::App& app, std::uint32_t text, std::string_view detail) {
+void Complain(korvane::session::App& app, std::uint32_t text, std::string_view detail) {
   std::string message = korvane::text::PrintableUtf8(app.texts.Text(text), korvane::text::LineBreaks::Keep);
   if (const auto at = message.find("%s"); at != std::string::npos)
     message.replace(at, 2, korvane::text::PrintableBytes(detail));
@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
   const auto outcome = instance.Acquire();
   if (outcome == platform::SingleInstance::Outcome::AnotherRuns) return shell::kExitNormal;
 
-  shell::App app(env, platform::SystemCardSource(env));
+  session::App app(env, platform::SystemCardSource(env));
   app.Start(tempFolder);
   // Without the lock nothing is safe to touch; the settings were read only
   // to say so in the user's language.

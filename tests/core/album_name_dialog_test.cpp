@@ -10,9 +10,9 @@
 
 #include "catalogue/album_loader.h"
 #include "core/fault_card.h"
-#include "shell/app.h"
 #include "private_environment.h"
 #include "temp_dir.h"
+#include "session/app.h"
 #include "text/unicode.h"
 #include "ui/scripted_events.h"
 #include "ui/text_grid.h"
@@ -53,7 +53,7 @@ class AlbumNameDialogTest : public ::testing::Test {
     fs::create_directories(dir / "card");
     fs::create_directories(dir / "tmp");
     const platform::Environment env = testing::PrivateEnvironment(dir, dir / "card");
-    app = std::make_unique<shell::App>(env, platform::SystemCardSource(env));
+    app = std::make_unique<session::App>(env, platform::SystemCardSource(env));
     app->tempFolder = U16((dir / "tmp").string() + "/");
     Album("Rock.asx", "Rock");
   }
@@ -89,7 +89,7 @@ class AlbumNameDialogTest : public ::testing::Test {
   bool TempFolderEmpty() { return fs::is_empty(dir / "tmp"); }
 
   TempDir dir;
-  std::unique_ptr<shell::App> app;
+  std::unique_ptr<session::App> app;
   ui::ScriptedEvents events;
   ui::TextGridRenderer renderer{40, 20};
   ui::Ui ui{events, renderer};

@@ -15,7 +15,7 @@
 #include "core/playlist_text.h"
 #include "core/private_environment.h"
 #include "core/temp_dir.h"
-#include "shell/app.h"
+#include "session/app.h"
 #include "text/unicode.h"
 #include "ui/scripted_events.h"
 #include "ui/text_grid.h"
@@ -28,7 +28,7 @@ class AppOnCard {
   AppOnCard() {
     std::filesystem::create_directories(card);
     const platform::Environment env = PrivateEnvironment(dir, card);
-    app = std::make_unique<shell::App>(env, platform::SystemCardSource(env));
+    app = std::make_unique<session::App>(env, platform::SystemCardSource(env));
     app->Start(platform::PrivateTempFolder(env));
     app->settings.FirstRun = false;
     SetLanguage(resources::EnglishOffset);
@@ -85,7 +85,7 @@ class AppOnCard {
 
   TempDir dir;
   std::filesystem::path card = dir / "card";
-  std::unique_ptr<shell::App> app;
+  std::unique_ptr<session::App> app;
   std::unique_ptr<TextScreen> screen;
 };
 

@@ -38,8 +38,8 @@ constexpr Size kSizes[] = {{30, 24}, {40, 24}, {80, 24}, {160, 24}, {30, 12}, {4
 // A dialog in one of its states.
 struct Case {
   const char* name;
-  std::function<std::unique_ptr<ui::Dialog>(ui::Ui&, shell::App&)> make;
-  std::function<void(ui::Dialog&, shell::App&)> state = {};  // none: as it opens
+  std::function<std::unique_ptr<ui::Dialog>(ui::Ui&, session::App&)> make;
+  std::function<void(ui::Dialog&, session::App&)> state = {};  // none: as it opens
 };
 
 // `text` as a label shows it: line breaks and runs of blanks as one blank.
@@ -212,14 +212,14 @@ class DialogWidthsTest : public ::testing::Test, public testing::AppOnCard {
 };
 
 template <class D>
-std::unique_ptr<ui::Dialog> Make(ui::Ui& ui, shell::App& app) {
+std::unique_ptr<ui::Dialog> Make(ui::Ui& ui, session::App& app) {
   return std::make_unique<D>(ui, app);
 }
 
 TEST_F(DialogWidthsTest, GenerationDialogBeforeAndAfterAGeneration) {
   CheckAtEveryWidth({"generation", Make<GenerationDialog>});
   // The result as a generation leaves it: the count over the list of files.
-  CheckAtEveryWidth({"generation with its result", Make<GenerationDialog>, [](ui::Dialog& d, shell::App& shown) {
+  CheckAtEveryWidth({"generation with its result", Make<GenerationDialog>, [](ui::Dialog& d, session::App& shown) {
                        auto& added = *d.ItemAs<ui::ListBox>(40204);
                        added.SetCurSel(added.AddString(u"a.mp3"));
                        added.Show(true);
@@ -230,7 +230,7 @@ TEST_F(DialogWidthsTest, GenerationDialogBeforeAndAfterAGeneration) {
 
 TEST_F(DialogWidthsTest, RandomSelectionDialogByCountAndByDuration) {
   CheckAtEveryWidth({"random selection by count", Make<RandomSelectionDialog>});
-  CheckAtEveryWidth({"random selection by duration", Make<RandomSelectionDialog>, [](ui::Dialog& d, shell::App&) {
+  CheckAtEveryWidth({"random selection by duration", Make<RandomSelectionDialog>, [](ui::Dialog& d, session::App&) {
                        d.ItemAs<ui::ListBox>(40202)->SetCurSel(1);
                        d.OnSelectionChange(40202);
                      }});
@@ -258,7 +258,7 @@ TEST_F(DialogWidthsTest, DurationShowsHoursColonAndMinutesApartAtEightyAndMoreCo
 }
 
 TEST_F(DialogWidthsTest, AlbumNameDialog) {
-  CheckAtEveryWidth({"album name", [](ui::Ui& ui, shell::App& on) -> std::unique_ptr<ui::Dialog> {
+  CheckAtEveryWidth({"album name", [](ui::Ui& ui, session::App& on) -> std::unique_ptr<ui::Dialog> {
                        return std::make_unique<AlbumNameDialog>(ui, on, 0);
                      }});
 }

@@ -14,7 +14,7 @@
 #include "dialogs/album_name_dialog.h"
 #include "platform/same_file.h"
 #include "playlists/selection.h"
-#include "shell/app.h"
+#include "session/app.h"
 #include "text/unicode.h"
 #include "ui/scripted_events.h"
 #include "ui/text_grid.h"
@@ -52,9 +52,9 @@ class ExfatNames : public ExfatCardTest {
   }
 
   TempDir home;
-  std::unique_ptr<shell::App> app = [this] {
+  std::unique_ptr<session::App> app = [this] {
     const platform::Environment env = PrivateEnvironment(home, Card());
-    auto made = std::make_unique<shell::App>(env, platform::SystemCardSource(env));
+    auto made = std::make_unique<session::App>(env, platform::SystemCardSource(env));
     made->Start(platform::PrivateTempFolder(env));
     made->texts.LanguageOffset = resources::EnglishOffset;
     return made;

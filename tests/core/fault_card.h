@@ -33,8 +33,8 @@
 #include "playlists/album_editing.h"
 #include "playlists/generation.h"
 #include "playlists/selection.h"
+#include "session/app.h"
 #include "settings/settings.h"
-#include "shell/app.h"
 #include "support/mpeg_bytes.h"
 #include "text/unicode.h"
 #include "ui/scripted_events.h"
@@ -224,16 +224,16 @@ class FaultCard {
 
   TempDir dir;
   std::filesystem::path card = dir / "card";
-  std::unique_ptr<shell::App> app = StartedApp(dir, card);
+  std::unique_ptr<session::App> app = StartedApp(dir, card);
   ui::TreeView view{1011};
   catalogue::CatalogueTree tree{*app->catalogue, view};
   playlists::TrackIndexList list;
 
  private:
-  static std::unique_ptr<shell::App> StartedApp(const TempDir& dir, const std::filesystem::path& card) {
+  static std::unique_ptr<session::App> StartedApp(const TempDir& dir, const std::filesystem::path& card) {
     std::filesystem::create_directories(card / "Jazz");
     const platform::Environment env = PrivateEnvironment(dir, card);
-    auto app = std::make_unique<shell::App>(env, platform::SystemCardSource(env));
+    auto app = std::make_unique<session::App>(env, platform::SystemCardSource(env));
     app->Start(platform::PrivateTempFolder(env));
     app->texts.LanguageOffset = resources::EnglishOffset;
     return app;

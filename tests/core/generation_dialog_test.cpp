@@ -81,9 +81,9 @@ class GenerationDialogOn : public CardTest {
     WriteFile(card / relative, bytes);
   }
 
-  shell::App& App(std::int32_t offset = resources::EnglishOffset) {
+  session::App& App(std::int32_t offset = resources::EnglishOffset) {
     const platform::Environment env = testing::PrivateEnvironment(dir, card);
-    app = std::make_unique<shell::App>(env, platform::SystemCardSource(env));
+    app = std::make_unique<session::App>(env, platform::SystemCardSource(env));
     app->Start(platform::PrivateTempFolder(env));
     app->settings.LanguageOffset = app->texts.LanguageOffset = offset;
     return *app;
@@ -129,7 +129,7 @@ class GenerationDialogOn : public CardTest {
 
   testing::TempDir dir;  // home, settings and temporary folders
   const fs::path card = this->Card();
-  std::unique_ptr<shell::App> app;
+  std::unique_ptr<session::App> app;
   std::unique_ptr<GenerationDialog> dialog;
   EndAskingEvents events;
   RecordingRenderer renderer;
@@ -528,7 +528,7 @@ TEST_F(GenerationDialogTest, ClosesWithTheCommandThatEndedIt) {
 // The main window's part in a hand-over: it cancels the dialog in front.
 class HandOverHarness : public ui::Dialog {
  public:
-  HandOverHarness(ui::Ui& ui, GenerationDialog& dialog, shell::App& app)
+  HandOverHarness(ui::Ui& ui, GenerationDialog& dialog, session::App& app)
       : Dialog(ui, *resources::FindDialogTemplate(119)), dialog_(dialog), app_(app) {}
   bool OnInit() override {
     PostCommand(1);
@@ -543,7 +543,7 @@ class HandOverHarness : public ui::Dialog {
 
  private:
   GenerationDialog& dialog_;
-  shell::App& app_;
+  session::App& app_;
 };
 
 TEST_F(GenerationDialogTest, HandOverCancelsTheDialog) {

@@ -8,7 +8,7 @@
 #include "core/immutable_flag.h"
 #include "core/menu_presses.h"
 #include "resources/menus.h"
-#include "shell/app.h"
+#include "session/app.h"
 #include "shell/main_window.h"
 #include "shell/startup.h"
 #include "private_environment.h"
@@ -35,7 +35,7 @@ class MainWindowTest : public ::testing::Test {
     Album("a.asx", u"Blue", false, {{u"Intro", 205}, {u"Outro", 60}});
     Album("b.asx", u"Mix", true, {{u"Alone", 3845}});
     const platform::Environment env = testing::PrivateEnvironment(dir, dir / "card");
-    app = std::make_unique<App>(env, platform::SystemCardSource(env));
+    app = std::make_unique<session::App>(env, platform::SystemCardSource(env));
     app->Start(platform::PrivateTempFolder(env));
     app->settings.FirstRun = false;
   }
@@ -65,7 +65,7 @@ class MainWindowTest : public ::testing::Test {
   std::string Row(int y) { return renderer.Grid().Row(y); }
 
   TempDir dir;
-  std::unique_ptr<App> app;
+  std::unique_ptr<session::App> app;
   ui::ScriptedEvents events;
   ui::TextGridRenderer renderer{32, 12};
   ui::Ui ui{events, renderer};

@@ -10,8 +10,8 @@
 
 #include "core/field_focus.h"
 #include "private_environment.h"
-#include "shell/app.h"
 #include "temp_dir.h"
+#include "session/app.h"
 #include "text/unicode.h"
 #include "ui/scripted_events.h"
 #include "ui/text_grid.h"
@@ -45,7 +45,7 @@ constexpr ui::DialogTemplate kHostTemplate{1, 120, 100, {}};
 // dialog and records the commands that reach it afterwards.
 class Host : public ui::Dialog {
  public:
-  Host(ui::Ui& ui, shell::App& app, std::u16string skinsParent)
+  Host(ui::Ui& ui, session::App& app, std::u16string skinsParent)
       : Dialog(ui, kHostTemplate), app_(app), skinsParent_(std::move(skinsParent)) {}
   bool OnInit() override {
     PostCommand(kOpenOptions);
@@ -68,7 +68,7 @@ class Host : public ui::Dialog {
   int result = 0;
 
  private:
-  shell::App& app_;
+  session::App& app_;
   std::u16string skinsParent_;
 };
 
@@ -78,7 +78,7 @@ class OptionsDialogTest : public ::testing::Test {
     fs::create_directories(dir / "program" / "skins" / "Blue");
     WriteFile(dir / "program" / "skins" / "Blue" / "wmplayer.skn", "");
     const platform::Environment env = testing::PrivateEnvironment(dir, dir / "card");
-    app = std::make_unique<shell::App>(env, platform::SystemCardSource(env));
+    app = std::make_unique<session::App>(env, platform::SystemCardSource(env));
   }
 
   // Runs the options dialog over a host until the host gets a command.
@@ -97,7 +97,7 @@ class OptionsDialogTest : public ::testing::Test {
   std::string Settings() { return fs::exists(SettingsFile()) ? ReadFile(SettingsFile()) : "(none)"; }
 
   TempDir dir;
-  std::unique_ptr<shell::App> app;
+  std::unique_ptr<session::App> app;
   ui::ScriptedEvents events;
   ui::TextGridRenderer renderer{40, 20};
   ui::Ui ui{events, renderer};

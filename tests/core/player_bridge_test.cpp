@@ -48,7 +48,7 @@ class PlayerBridgeTest : public ::testing::Test {
     app().windows = &windows;
     app().opener = &opener;
   }
-  App& app() { return *card.app; }
+  session::App& app() { return *card.app; }
   platform::WindowHandle AddPlayer(bool closesOnRequest = true) {
     return windows.Add({u"WMP8.0 for SmartPhone", u"Windows Media", kW, kH, true, true, closesOnRequest});
   }

@@ -12,7 +12,7 @@
 #include "core/playlist_text.h"
 #include "core/private_environment.h"
 #include "core/temp_dir.h"
-#include "shell/app.h"
+#include "session/app.h"
 #include "shell/startup.h"
 #include "ui/scripted_events.h"
 #include "ui/text_grid.h"
@@ -41,7 +41,7 @@ class StartUp : public ::testing::Test {
   void Start(const std::string& locale = "C.UTF-8") {
     platform::Environment env = testing::PrivateEnvironment(dir, card);
     env.messagesLocale = locale;
-    app = std::make_unique<App>(env, platform::SystemCardSource(env));
+    app = std::make_unique<session::App>(env, platform::SystemCardSource(env));
     app->Start(platform::PrivateTempFolder(env));
     screen = std::make_unique<Screen>();
   }
@@ -59,7 +59,7 @@ class StartUp : public ::testing::Test {
   testing::TempDir dir;
   const fs::path card = dir / "card";
   const fs::path settingsFile = dir / "config" / "korvane" / "registry.reg";
-  std::unique_ptr<App> app;
+  std::unique_ptr<session::App> app;
   std::unique_ptr<Screen> screen;
 };
 

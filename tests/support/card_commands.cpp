@@ -17,7 +17,7 @@
 
 #include "platform/card_source.h"
 #include "platform/user_dirs.h"
-#include "shell/app.h"
+#include "session/app.h"
 #include "shell/startup.h"
 #include "text/unicode.h"
 #include "ui/scripted_events.h"
@@ -32,7 +32,7 @@ constexpr int kNameBox = 1011, kTitleBox = 1010;  // of the rename and generatio
 
 // Scripts the keys of the command that `args` names; false when they name
 // none.
-bool Script(ui::ScriptedEvents& events, shell::App& app, const std::vector<std::string>& args) {
+bool Script(ui::ScriptedEvents& events, session::App& app, const std::vector<std::string>& args) {
   // Sent from the script, so that the dialog it opens takes the steps that
   // follow.
   const auto open = [&](std::uint32_t command) {
@@ -63,7 +63,7 @@ bool Script(ui::ScriptedEvents& events, shell::App& app, const std::vector<std::
 
 int RunCardCommand(const std::vector<std::string>& args) {
   const platform::Environment env = platform::ProcessEnvironment();
-  shell::App app(env, platform::SystemCardSource(env));
+  session::App app(env, platform::SystemCardSource(env));
   app.Start(platform::PrivateTempFolder(env));
   app.settings.FirstRun = false;  // no options dialog before the command
   ui::ScriptedEvents events;

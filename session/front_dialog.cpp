@@ -1,10 +1,10 @@
-#include "shell/front_dialog.h"
+#include "session/front_dialog.h"
 
 #include <utility>
 
 #include "resources/menus.h"
 
-namespace korvane::shell {
+namespace korvane::session {
 
 bool OpenInFront(ui::Dialog& dialog, App& app, int frenchBarId) {
   auto bar = resources::LoadSoftKeyBar(frenchBarId + app.texts.LanguageOffset, app.texts);
@@ -14,4 +14,4 @@ bool OpenInFront(ui::Dialog& dialog, App& app, int frenchBarId) {
   return true;
 }
 
-}  // namespace korvane::shell
+}  // namespace korvane::session

@@ -1,4 +1,4 @@
-#include "shell/app.h"
+#include "session/app.h"
 
 #include <filesystem>
 #include <string_view>
@@ -7,7 +7,7 @@
 #include "platform/program_files.h"
 #include "text/unicode.h"
 
-namespace korvane::shell {
+namespace korvane::session {
 namespace {
 
 // "fr", "fr_CA.UTF-8", "fr@euro": the language is the part before "_", "." or "@".
@@ -61,4 +61,4 @@ void App::LocateStorageRoot() {
   settings::LocateStorageRoot(settings::FindStoragePlaces(env, cards), storageRoot);
 }
 
-}  // namespace korvane::shell
+}  // namespace korvane::session

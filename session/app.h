@@ -24,7 +24,7 @@ namespace korvane::ui {
 class Dialog;
 }
 
-namespace korvane::shell {
+namespace korvane::session {
 
 struct App {
   App(platform::Environment environment, platform::CardSource cardSource);
@@ -73,4 +73,4 @@ struct App {
   void LocateStorageRoot();
 };
 
-}  // namespace korvane::shell
+}  // namespace korvane::session

@@ -2,10 +2,10 @@
 // bar, and its place as the dialog in front.
 #pragma once
 
-#include "shell/app.h"
+#include "session/app.h"
 #include "ui/dialog.h"
 
-namespace korvane::shell {
+namespace korvane::session {
 
 // Gives `dialog` soft-key bar `frenchBarId` in the language of the texts
 // (the English bar is 500 further on) and makes it the dialog in front,
@@ -13,4 +13,4 @@ namespace korvane::shell {
 // such bar: the dialog cannot open.
 bool OpenInFront(ui::Dialog& dialog, App& app, int frenchBarId);
 
-}  // namespace korvane::shell
+}  // namespace korvane::session
