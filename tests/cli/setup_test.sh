@@ -22,6 +22,9 @@ grep -qx -- "$package" "$KORVANE_TEST_WORK/missing" && exit 1
 echo "install ok installed"
 SH
 printf '#!/bin/sh\necho "apt-get $*" >>"$KORVANE_TEST_WORK/calls"\n' >"$bin/apt-get"
+# The locales are there unless the case says that they are not.
+printf '#!/bin/sh\necho C.utf8\n[ -n "${KORVANE_TEST_NO_LOCALE:-}" ] || echo fr_FR.utf8\n' >"$bin/locale"
+printf '#!/bin/sh\necho "localedef $*" >>"$KORVANE_TEST_WORK/calls"\n' >"$bin/localedef"
 printf '#!/bin/sh\n[ "$1" = -n ] && [ "$2" = true ] && exit "${KORVANE_TEST_SUDO:-1}"\necho "sudo $*" >>"$KORVANE_TEST_WORK/calls"\n"$@"\n' >"$bin/sudo"
 # id reports the user the case asks for.
 printf '#!/bin/sh\necho "${KORVANE_TEST_UID:-0}"\n' >"$bin/id"
@@ -59,6 +62,14 @@ status=$?
 [ -s "$work/calls" ] && fail "no root and no sudo: nothing is run"
 grep -qF "  sudo sh -c 'apt-get update && apt-get install -y --no-install-recommends cmake libncurses-dev'" "$work/out" ||
   fail "no root and no sudo: the one command to run is printed ($(cat "$work/out"))"
+
+export KORVANE_TEST_NO_LOCALE=1
+run_setup ci 0 1 || fail "no decimal-comma locale: setup makes it"
+[ "$(cat "$work/calls")" = "localedef -i fr_FR -f UTF-8 fr_FR.UTF-8" ] ||
+  fail "no decimal-comma locale: localedef makes fr_FR.UTF-8 ($(cat "$work/calls"))"
+run_setup test 0 1 || fail "no decimal-comma locale: the test step needs none"
+[ -s "$work/calls" ] && fail "no decimal-comma locale: the test step makes none ($(cat "$work/calls"))"
+unset KORVANE_TEST_NO_LOCALE
 
 "$setup" nonsense >/dev/null 2>&1 && fail "an unknown step is refused"
 exit $((failures > 0))
