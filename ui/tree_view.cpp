@@ -100,11 +100,10 @@ ItemHandle TreeView::GetNextItem(ItemHandle handle, TreeRelation relation) const
   if (!item) return kNoItem;
   if (relation == TreeRelation::Child) return item->children.empty() ? kNoItem : item->children.front();
   if (relation == TreeRelation::Parent) return item->parent;
-  if (relation == TreeRelation::Next || relation == TreeRelation::Previous) {
+  if (relation == TreeRelation::Next) {
     const auto& siblings = item->parent == kNoItem ? roots_ : Find(item->parent)->children;
     const auto at = std::find(siblings.begin(), siblings.end(), handle);
-    if (relation == TreeRelation::Next) return at + 1 < siblings.end() ? *(at + 1) : kNoItem;
-    return at == siblings.begin() ? kNoItem : *(at - 1);
+    return at + 1 < siblings.end() ? *(at + 1) : kNoItem;
   }
   const auto visible = VisibleItems();
   const auto at = std::find(visible.begin(), visible.end(), handle);

@@ -18,7 +18,7 @@ using ItemHandle = std::uint32_t;  // 0: no item
 inline constexpr ItemHandle kNoItem = 0;
 
 // Which item GetNextItem gives, relative to the one passed.
-enum class TreeRelation { Root, Next, Previous, Child, Parent, Caret, FirstVisible, NextVisible, PreviousVisible };
+enum class TreeRelation { Root, Next, Child, Parent, Caret, FirstVisible, NextVisible, PreviousVisible };
 enum class ExpandAction { Expand, Collapse, Toggle };
 
 // One picture of the image list: a one-cell glyph and its ASCII stand-in.

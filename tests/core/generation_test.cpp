@@ -1,13 +1,17 @@
 #include "playlists/generation.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,6 +61,26 @@ std::vector<std::string> Names(const fs::path& folder) {
   for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
+}
+
+// The exit status of a child that runs `work` (0 when it is true) in a
+// mount namespace of its own where `folder` is mounted read-only;
+// kNoPrivateMounts when the child cannot have one.
+constexpr int kNoPrivateMounts = 77;
+int InReadOnlyMount(const fs::path& folder, const std::function<bool()>& work) {
+  const pid_t child = ::fork();
+  if (child < 0) return -1;
+  if (child == 0) {
+    const char* at = folder.c_str();
+    const bool readOnly = ::unshare(CLONE_NEWNS) == 0 &&
+                          ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+                          ::mount(at, at, nullptr, MS_BIND, nullptr) == 0 &&
+                          ::mount(nullptr, at, nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+    ::_exit(!readOnly ? kNoPrivateMounts : work() ? 0 : 1);
+  }
+  int status = 0;
+  if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
 }
 
 class Recorder : public ProgressSink {
@@ -300,11 +324,18 @@ TEST_F(Generation, PlaylistThatCannotBeCreatedGivesMinusOne) {
             -1);
   EXPECT_FALSE(fs::exists(dir / "gone"));
 
-  if (::geteuid() == 0) GTEST_SKIP() << "a read-only card is writable for root";
   Put("Album.asx", "the old album");
-  fs::permissions(card, fs::perms::owner_read | fs::perms::owner_exec);
-  EXPECT_EQ(Generate("Mix"), -1);
-  fs::permissions(card, fs::perms::owner_all);
+  if (::geteuid() == 0) {
+    // Root writes through any permission: the card is made read-only as a
+    // write-protected card is mounted, in a child of its own mounts.
+    const int status = InReadOnlyMount(card, [&] { return Generate("Mix") == -1; });
+    if (status == kNoPrivateMounts) GTEST_SKIP() << "no private mount namespace here";
+    EXPECT_EQ(status, 0) << "the generation gave -1";
+  } else {
+    fs::permissions(card, fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_EQ(Generate("Mix"), -1);
+    fs::permissions(card, fs::perms::owner_all);
+  }
   EXPECT_EQ(ReadFile(playlist), "the old album");
   EXPECT_FALSE(TempFileLeft());
 }

@@ -92,14 +92,20 @@ TEST_F(MainWindowTest, ShowsTheCardAndTicksWithTwoAndStarUpdatingTheTotals) {
 
 TEST_F(MainWindowTest, MenusAreGreyedByStateWhenTheyOpen) {
   events.Press(ui::vk::SoftLeft).Then([&] {
-    // Nothing ticked and no "My Selection": play and memorize are greyed.
+    // Nothing ticked and no "My Selection": play and memorize are greyed,
+    // what needs no selection is not.
     const auto& grid = renderer.Grid();
-    for (int y = 0; y < grid.Height(); ++y) {
-      const std::string row = grid.Row(y);
-      if (row.find("Memorize") != std::string::npos || row.find("Play selection") != std::string::npos) {
-        EXPECT_TRUE(grid.StyleAt(2, y).dim) << row;
+    const auto greyed = [&](const std::string& caption) -> std::optional<bool> {
+      for (int y = 0; y < grid.Height(); ++y) {
+        const std::string row = grid.Row(y);
+        const auto x = row.find(caption);
+        if (x != std::string::npos) return grid.StyleAt(static_cast<int>(text::U16(row.substr(0, x)).size()), y).dim;
       }
-    }
+      return std::nullopt;
+    };
+    EXPECT_EQ(greyed("Memorize"), true) << Screen();
+    EXPECT_EQ(greyed("Play selection"), true) << Screen();
+    EXPECT_EQ(greyed("Advanced..."), false) << Screen();
   });
   events.Press(ui::vk::Back).Press(ui::DigitKey(5));
   Run();

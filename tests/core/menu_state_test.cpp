@@ -89,10 +89,22 @@ TEST_F(MenuStateTest, SelectionHelpAndPlayerRules) {
 }
 
 TEST(Keypad, KeysGiveTheirCommandsAndOthersNone) {
-  EXPECT_EQ(KeypadCommand(ui::DigitKey(2)), KeypadCommand(ui::vk::Star));
-  EXPECT_EQ(KeypadCommand(ui::DigitKey(2)), 40078u);
-  EXPECT_EQ(KeypadCommand(ui::DigitKey(5)), 102u);
-  EXPECT_EQ(KeypadCommand(ui::vk::Pound), 40057u);
+  namespace command = resources::command;
+  const struct {
+    ui::VirtualKey key;
+    std::uint32_t command;
+  } keys[] = {
+      {ui::DigitKey(0), command::kMemorizeSelection},
+      {ui::DigitKey(1), command::kOpenPlayer},
+      {ui::DigitKey(2), command::kToggleTick},
+      {ui::DigitKey(3), command::kClosePlayer},
+      {ui::DigitKey(5), command::kQuit},
+      {ui::DigitKey(7), command::kToggleRandomOrder},
+      {ui::DigitKey(9), command::kRandomSelection},
+      {ui::vk::Star, command::kToggleTick},
+      {ui::vk::Pound, command::kPlaySelection},
+  };
+  for (const auto& k : keys) EXPECT_EQ(KeypadCommand(k.key), k.command) << k.key;
   for (int digit : {4, 6, 8}) EXPECT_FALSE(KeypadCommand(ui::DigitKey(digit))) << digit;
   EXPECT_FALSE(KeypadCommand(ui::vk::Action));
   EXPECT_FALSE(KeypadCommand(ui::vk::Record));  // the record key goes its own way

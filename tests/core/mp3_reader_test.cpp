@@ -289,19 +289,23 @@ TEST_F(Mp3Inspection, LeadingId3v2TagIsSteppedOverNotScanned) {
 }
 
 TEST_F(Mp3Inspection, OnlyAWellFormedId3v2TagIsSteppedOver) {
-  // The tag's body, and the 10 bytes after it, start with a 64 kbit/s decoy;
-  // the frames after them are 128 kbit/s. The decoy is MPEG-2, so that the
-  // fast inspection's mean bitrate does not take in the frames after it.
+  // The tag's body starts with a 64 kbit/s decoy, the 10 bytes after it with
+  // a 32 kbit/s one; the frames after them are 128 kbit/s. So each way of
+  // reading the head ends on a bitrate of its own: a tag stepped over lands
+  // on the 32, a footer stepped over too on the 128, a head taken for no
+  // tag finds the 64. The decoys are MPEG-2, so that the fast inspection's
+  // mean bitrate does not take in the frames after them.
   constexpr std::uint32_t kMpeg2At64 = 0xFFF38000;
+  constexpr std::uint32_t kMpeg2At32 = 0xFFF34000;
   const std::string decoy = HeaderBytes(kMpeg2At64) + std::string(96, '\0');
-  const std::string footerDecoy = HeaderBytes(kMpeg2At64) + std::string(6, '\0');
+  const std::string footerDecoy = HeaderBytes(kMpeg2At32) + std::string(6, '\0');
   struct Case {
     const char* what;
     std::string head;
     std::uint32_t firstKbps;
   };
   const Case cases[] = {
-      {"well-formed", Id3v2Head(100), 64},  // the 10 bytes after it are scanned
+      {"well-formed", Id3v2Head(100), 32},  // the 10 bytes after it are scanned
       {"footer flag", Id3v2Head(100, 0x10), 128},
       {"version FF", "ID3\xFF" + Id3v2Head(100).substr(4), 64},
       {"revision FF", "ID3\x04\xFF" + Id3v2Head(100).substr(5), 64},

@@ -163,6 +163,28 @@ TEST(PlaylistFormat, DurationTextsInBothDirections) {
     EXPECT_EQ(playlist::ParseAsxDuration(U16(playlist::FormatAsxDuration(s))) / 1000, s);
 }
 
+// A numeric entity stands for a character that the writer could have
+// written; one for a control (a line break above all) or for no character
+// at all stays as written, so that a value never gains what writing takes out.
+TEST(PlaylistFormat, NumericEntitiesStandOnlyForPrintableCharacters) {
+  const struct {
+    const char16_t* value;
+    const char16_t* read;
+  } cases[] = {
+      {u"&#233;&#xE9;&#XE9;", u"\u00e9\u00e9\u00e9"},
+      {u"&#32;&#x7E;&#x80;", u" ~\u0080"},
+      {u"&#x1F3B5;", u"\U0001F3B5"},
+      {u"a&#10;b", u"a&#10;b"},
+      {u"a&#xA;b", u"a&#xA;b"},
+      {u"&#13;&#9;&#0;&#31;", u"&#13;&#9;&#0;&#31;"},
+      {u"&#127;&#x7f;", u"&#127;&#x7f;"},
+      {u"&#xD800;&#xDFFF;", u"&#xD800;&#xDFFF;"},
+      {u"&#x110000;&#99999999;", u"&#x110000;&#99999999;"},
+      {u"&#;&#x;&#1a;&#xG;", u"&#;&#x;&#1a;&#xG;"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(playlist::UnescapeValue(c.value), c.read) << text::U8(c.value);
+}
+
 TEST_F(PlaylistTest, RoundTripKeepsEveryFieldOfBothEntryForms) {
   PlaylistWriter w;
   ASSERT_TRUE(w.CreatePlaylist(PathOf("rt.asx")));

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <map>
+#include <string>
 #include <vector>
 
+#include "text/unicode.h"
 #include "ui/message_box.h"
 #include "ui/scripted_events.h"
 #include "ui/static_text.h"
@@ -102,6 +105,60 @@ TEST_F(UiTest, TreeSortsChildrenIgnoringCaseAndKeepsEqualOrder) {
   for (ItemHandle c = tree.GetNextItem(parent, TreeRelation::Child); c; c = tree.GetNextItem(c, TreeRelation::Next))
     order.emplace_back(tree.ItemText(c));
   EXPECT_EQ(order, (std::vector<std::u16string>{u"Alpha", u"alpha", u"beta", u"Gamma"}));
+}
+
+// Left steps out (closing an open item first), Right steps in (opening a
+// closed item first), Up and Down follow the visible lines; at every edge
+// the caret stays where it is.
+TEST(TreeKeys, LeftStepsOutRightStepsInUpAndDownStopAtTheEdges) {
+  // A (a1, a2) and B (b1); which items are open is each case's own.
+  struct Case {
+    const char* what;
+    const char* caret;
+    bool aOpen;
+    bool bOpen;
+    VirtualKey key;
+    const char* caretAfter;
+    bool aOpenAfter;
+  } cases[] = {
+      {"Down into an open item", "A", true, false, vk::Down, "a1", true},
+      {"Down over a closed item", "A", false, false, vk::Down, "B", false},
+      {"Down out of the last child", "a2", true, false, vk::Down, "B", true},
+      {"Down on the last line", "B", false, false, vk::Down, "B", false},
+      {"Down on the last child of the last item", "b1", false, true, vk::Down, "b1", false},
+      {"Up into the last child above", "B", true, false, vk::Up, "a2", true},
+      {"Up out of the first child", "a1", true, false, vk::Up, "A", true},
+      {"Up on the first line", "A", true, false, vk::Up, "A", true},
+      {"Right opens a closed item", "A", false, false, vk::Right, "A", true},
+      {"Right steps into an open item", "A", true, false, vk::Right, "a1", true},
+      {"Right on a leaf", "a2", true, false, vk::Right, "a2", true},
+      {"Left closes an open item", "A", true, false, vk::Left, "A", false},
+      {"Left steps out of a child", "a2", true, false, vk::Left, "A", true},
+      {"Left on a closed top-level item", "B", false, false, vk::Left, "B", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TreeView tree(1);
+    const ItemHandle a = tree.InsertItem(kNoItem, u"A", 0, 0);
+    const ItemHandle b = tree.InsertItem(kNoItem, u"B", 0, 0);
+    const std::map<std::string, ItemHandle> items = {{"A", a},
+                                                     {"a1", tree.InsertItem(a, u"a1", 0, 0)},
+                                                     {"a2", tree.InsertItem(a, u"a2", 0, 0)},
+                                                     {"B", b},
+                                                     {"b1", tree.InsertItem(b, u"b1", 0, 0)}};
+    tree.SelectItem(items.at(c.caret));  // opens the way to it
+    if (c.aOpen != tree.IsExpanded(a)) tree.Expand(a, ExpandAction::Toggle);
+    if (c.bOpen != tree.IsExpanded(b)) tree.Expand(b, ExpandAction::Toggle);
+    EXPECT_TRUE(tree.OnKey({c.key, 0, false}));
+    EXPECT_EQ(tree.ItemText(tree.GetNextItem(kNoItem, TreeRelation::Caret)), text::U16(c.caretAfter));
+    EXPECT_EQ(tree.IsExpanded(a), c.aOpenAfter);
+  }
+  // With no item at all, every key keeps the tree without a caret.
+  TreeView empty(1);
+  for (VirtualKey key : {vk::Up, vk::Down, vk::Left, vk::Right}) {
+    EXPECT_TRUE(empty.OnKey({key, 0, false}));
+    EXPECT_EQ(empty.GetNextItem(kNoItem, TreeRelation::Caret), kNoItem);
+  }
 }
 
 TEST_F(UiTest, PopupGreysOnOpenSkipsSeparatorsAndPostsTheChosenCommand) {

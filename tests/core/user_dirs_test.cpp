@@ -119,6 +119,37 @@ TEST_F(PrivateTempFolderTest, UsualFolderThatIsNotOursAloneGivesAFreshPrivateOne
   }
 }
 
+// A fresh folder that an earlier run left is met again only while it is
+// still ours alone: one opened up since, or given away, is passed over.
+TEST_F(PrivateTempFolderTest, AnEarlierFreshFolderThatIsNotOursAloneIsPassedOver) {
+  const auto mode = [](fs::perms perms) {
+    return [perms](const fs::path& earlier) { fs::permissions(earlier, perms); };
+  };
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> spoil;
+    bool rootOnly = false;  // only root can give a folder away
+  } cases[] = {
+      {"open to others (0705)", mode(fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec)},
+      {"open to the group (0770)", mode(fs::perms::owner_all | fs::perms::group_all)},
+      {"closed to us (0500)", mode(fs::perms::owner_read | fs::perms::owner_exec)},
+      {"another user's", [](const fs::path& earlier) { ASSERT_EQ(::chown(earlier.c_str(), 65534, 65534), 0); }, true},
+  };
+  for (const auto& c : cases) {
+    if (c.rootOnly && ::getuid() != 0) continue;
+    fs::remove_all(tmp);
+    fs::create_directory(tmp);
+    WriteFile(Usual(), "x");  // the usual folder cannot be had
+    std::string earlier = PrivateTempFolder(Env());
+    ASSERT_TRUE(earlier.starts_with(Usual().string() + "-")) << c.what << ": " << earlier;
+    c.spoil(earlier.substr(0, earlier.size() - 1));
+    const std::string folder = PrivateTempFolder(Env());
+    EXPECT_NE(folder, earlier) << c.what;
+    EXPECT_TRUE(folder.starts_with(Usual().string() + "-")) << c.what << ": " << folder;
+    ExpectOursAlone(folder, c.what);
+  }
+}
+
 TEST_F(PrivateTempFolderTest, AnotherUsersFolderIsNeverTaken) {
   if (::getuid() != 0) GTEST_SKIP() << "only root can give a folder away";
   fs::create_directory(tmp);

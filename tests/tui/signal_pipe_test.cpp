@@ -24,7 +24,15 @@ void (*CurrentHandler(int signal))(int) {
 
 void Recorded(int) {}
 
+// A test run may inherit the signals ignored (a shell's background job
+// ignores SIGINT, nohup SIGHUP), and the pipe rightly keeps them so: the
+// tests that raise them start from the default handlers.
+void TakeDefaultHandlers() {
+  for (int signal : {SIGWINCH, SIGTERM, SIGHUP, SIGINT}) std::signal(signal, SIG_DFL);
+}
+
 TEST(SignalPipe, ResizeAndTerminationSignalsWakeThePipeAndSayWhichCame) {
+  TakeDefaultHandlers();
   SignalPipe pipe;
   ASSERT_GE(pipe.Fd(), 0);
   for (int signal : {SIGWINCH, SIGTERM, SIGHUP, SIGINT})
@@ -81,6 +89,7 @@ TEST(SignalPipe, AChildThatEndsWakesThePipeEvenWhenSigchldWasIgnored) {
 }
 
 TEST(SignalPipe, ManySignalsBeforeATakeAreNotLost) {
+  TakeDefaultHandlers();
   SignalPipe pipe;
   for (int i = 0; i < 100; ++i) std::raise(SIGWINCH);
   std::raise(SIGTERM);
