@@ -23,7 +23,6 @@ std::uint32_t DurationFromSize(std::uint64_t fileSize, std::uint32_t maxBitrate)
   return static_cast<std::uint32_t>(seconds < kLongest ? seconds : kLongest);
 }
 
-
 // The emptiness test comes before the trimming: a text of spaces only is
 // stored empty, without the fallback.
 template <std::size_t N>

@@ -40,7 +40,6 @@ std::uint64_t ExtrapolatedBytes(std::uint64_t fileSize, std::uint64_t tagsV2Leng
   return fileSize <= std::numeric_limits<std::uint32_t>::max() ? static_cast<std::uint32_t>(bytes) : bytes;
 }
 
-
 }  // namespace
 
 Mp3Reader::Mp3Reader(resources::Texts& texts) : texts_(texts) { Clear(); }

@@ -102,7 +102,7 @@ bool LineSource::ReadSegment() {
     have = 0;
     any = true;
     taken += unitBytes;
-    const unsigned unit = unitBytes == 1 ? pair[0]
+    const unsigned unit = unitBytes == 1                   ? pair[0]
                           : encoding_ == Encoding::Utf16Le ? pair[0] | (pair[1] << 8)
                                                            : (pair[0] << 8) | pair[1];
     if (unit == '\n') {

@@ -64,9 +64,9 @@ class LineSource {
   bool fileDone_ = false;
   bool atEnd_ = false;
 
-  std::string raw_;          // bytes of the segment being decoded
-  std::u16string segment_;   // decoded segment, handed out in pieces
-  std::size_t handed_ = 0;   // units of segment_ already handed out
+  std::string raw_;         // bytes of the segment being decoded
+  std::u16string segment_;  // decoded segment, handed out in pieces
+  std::size_t handed_ = 0;  // units of segment_ already handed out
   bool segmentEndsLine_ = false;
   bool segmentHidNul_ = false;
   bool segmentPending_ = false;

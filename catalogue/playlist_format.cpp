@@ -43,10 +43,14 @@ char32_t NumericEntity(std::u16string_view body) {
   char32_t value = 0;
   for (char16_t d : digits) {
     unsigned digit;
-    if (d >= u'0' && d <= u'9') digit = d - u'0';
-    else if (hex && d >= u'a' && d <= u'f') digit = d - u'a' + 10u;
-    else if (hex && d >= u'A' && d <= u'F') digit = d - u'A' + 10u;
-    else return 0;
+    if (d >= u'0' && d <= u'9')
+      digit = d - u'0';
+    else if (hex && d >= u'a' && d <= u'f')
+      digit = d - u'a' + 10u;
+    else if (hex && d >= u'A' && d <= u'F')
+      digit = d - u'A' + 10u;
+    else
+      return 0;
     value = value * (hex ? 16u : 10u) + digit;
   }
   // Entities stand for characters; a control or an impossible code point

@@ -33,8 +33,7 @@ class PlaylistWriter {
 
   // The same lines with the given folder (also an empty one), or an empty
   // ZLDPath when none is given.
-  bool WriteHeaderWithFolder(std::u16string_view displayName, bool marked,
-                             std::optional<std::u16string_view> folder);
+  bool WriteHeaderWithFolder(std::u16string_view displayName, bool marked, std::optional<std::u16string_view> folder);
 
   // An entry from a title row; its Duration line only when it is not 0.
   // False, with nothing written, for a writer without a catalogue.

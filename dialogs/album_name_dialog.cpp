@@ -158,8 +158,8 @@ void AlbumNameDialog::Save() {
   if (!itself && Exists(newPath)) {
     const std::u16string_view tail =
         std::u16string_view(newPath).substr(newPath.size() > kCaptionTail ? newPath.size() - kCaptionTail : 0);
-    if (GetUi().MessageBox(app_.texts.Text(40053), tail, ui::MessageIcon::Information,
-                           ui::MessageButtons::YesNo) != ui::IdYes)
+    if (GetUi().MessageBox(app_.texts.Text(40053), tail, ui::MessageIcon::Information, ui::MessageButtons::YesNo) !=
+        ui::IdYes)
       return;
   }
 

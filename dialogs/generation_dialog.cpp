@@ -149,10 +149,10 @@ void GenerationDialog::Generate() {
     Message(app_.texts.Text(why), 60003, ui::MessageIcon::Warning);
     return;
   }
-  const playlists::AlbumNameFault fault =
-      source.isRoot ? playlists::CheckTypedAlbumName(title)
-      : playlists::IsKorvanesOwnPlaylistName(plan.folderName) ? playlists::AlbumNameFault::KorvanesOwn
-                                                               : playlists::AlbumNameFault::None;
+  const playlists::AlbumNameFault fault = source.isRoot ? playlists::CheckTypedAlbumName(title)
+                                          : playlists::IsKorvanesOwnPlaylistName(plan.folderName)
+                                              ? playlists::AlbumNameFault::KorvanesOwn
+                                              : playlists::AlbumNameFault::None;
   if (fault != playlists::AlbumNameFault::None) {
     Message(app_.texts.Text(playlists::AlbumNameFaultText(fault)), 60003, ui::MessageIcon::Warning);
     return;
@@ -183,8 +183,8 @@ void GenerationDialog::Generate() {
     }
   }
   const bool fastMode = ItemAs<ui::CheckBox>(kQuick)->Checked();
-  if (!fastMode && GetUi().MessageBox(app_.texts.Text(40044), app_.texts.ShortText(40045),
-                                      ui::MessageIcon::Information, ui::MessageButtons::YesNo) != ui::IdYes) {
+  if (!fastMode && GetUi().MessageBox(app_.texts.Text(40044), app_.texts.ShortText(40045), ui::MessageIcon::Information,
+                                      ui::MessageButtons::YesNo) != ui::IdYes) {
     // Nothing is generated: told as the refused overwrite is, the result
     // list left as it was. The gathered files stay in their new folder.
     refused();

@@ -48,12 +48,24 @@ void AddEvent(ui::ScriptedEvents& events, std::uint8_t byte) {
     events.Press(ui::vk::None, kLetters[pick]);
   } else {
     switch (pick - kLetterCount) {
-      case 0: events.Down(ui::vk::Record); break;
-      case 1: events.Up(ui::vk::Record); break;
-      case 2: events.Resize(); break;
-      case 3: events.Press(ui::vk::Back, ui::kBackspaceText); break;
-      case 4: events.ChildEnded(); break;
-      default: events.HandOver(); break;
+      case 0:
+        events.Down(ui::vk::Record);
+        break;
+      case 1:
+        events.Up(ui::vk::Record);
+        break;
+      case 2:
+        events.Resize();
+        break;
+      case 3:
+        events.Press(ui::vk::Back, ui::kBackspaceText);
+        break;
+      case 4:
+        events.ChildEnded();
+        break;
+      default:
+        events.HandOver();
+        break;
     }
   }
 }

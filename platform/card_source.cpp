@@ -106,8 +106,7 @@ bool IsRemovable(const std::filesystem::path& sysfs, const std::string& deviceNu
   const bool partition = std::filesystem::exists(device / "partition", ec);
   const auto disk = partition ? device.parent_path() : device;
   const SmallFile removable = ReadSmallFile(disk / "removable", 16);
-  return removable.status == SmallFile::Status::Read &&
-         (removable.bytes == "1" || removable.bytes == "1\n");
+  return removable.status == SmallFile::Status::Read && (removable.bytes == "1" || removable.bytes == "1\n");
 }
 
 std::vector<std::string> RemovableVolumes(const CardSource& source) {

@@ -20,7 +20,8 @@ std::string_view InstalledDataFolder() { return KORVANE_DATADIR; }
 
 std::string FindProgramFile(std::string_view relative) {
   const std::string programFolder = ProgramFolder();
-  const std::string relocatedData = programFolder.empty() ? std::string() : programFolder + "/" + KORVANE_DATADIR_FROM_BIN;
+  const std::string relocatedData =
+      programFolder.empty() ? std::string() : programFolder + "/" + KORVANE_DATADIR_FROM_BIN;
   for (const std::string& folder : {programFolder, relocatedData, std::string(InstalledDataFolder())}) {
     if (folder.empty()) continue;
     std::string candidate = folder + "/";

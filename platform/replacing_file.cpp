@@ -33,7 +33,8 @@ int CreateTempFile(int folderFd, std::string& name) {
     if (::getrandom(random.data(), random.size(), 0) != static_cast<ssize_t>(random.size())) return -1;
     name = kTempFilePrefix;
     for (const unsigned char r : random) name += kLetters[r % kLetters.size()];
-    const int fd = ::openat(folderFd, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0600);
+    const int fd =
+        ::openat(folderFd, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0600);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   return -1;
@@ -78,8 +79,10 @@ bool ReplacingFile::Flush() {
   while (!failed_ && done < buffer_.size()) {
     const ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) failed_ = true;
-    else done += static_cast<std::size_t>(n);
+    if (n <= 0)
+      failed_ = true;
+    else
+      done += static_cast<std::size_t>(n);
   }
   buffer_.clear();
   return !failed_;

@@ -29,8 +29,7 @@ bool FillAddress(const std::string& path, sockaddr_un& address) {
 // socket there and speak for a second launch.
 bool PrivateFolder(const std::string& folder) {
   struct stat st {};
-  return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid() &&
-         (st.st_mode & 077) == 0;
+  return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid() && (st.st_mode & 077) == 0;
 }
 
 void TellRunningInstance(const std::string& socketPath) {

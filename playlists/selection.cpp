@@ -42,7 +42,9 @@ std::int32_t SeekRandomTitle(const SelectionContext& context) {
 
 }  // namespace
 
-std::u16string SelectionFileName(resources::Texts& texts) { return std::u16string(texts.Text(kMySelectionFile)) + u".asx"; }
+std::u16string SelectionFileName(resources::Texts& texts) {
+  return std::u16string(texts.Text(kMySelectionFile)) + u".asx";
+}
 
 std::u16string SelectionPlaylistPath(std::u16string_view storageRoot, resources::Texts& texts) {
   std::u16string path(storageRoot);

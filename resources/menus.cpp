@@ -18,6 +18,8 @@ constexpr auto Popup = MenuItem::Popup;
 // the program's own, spacing included.
 MenuItem MainMenu(bool french) {
   auto t = [french](std::u16string_view fr, std::u16string_view en) { return french ? fr : en; };
+  // The menu tree laid out as it shows.
+  // clang-format off
   return Popup(u"", {
       Popup(u"Action", {
           Entry(command::kPlaySelection, t(u"Ecouter la sélection  [#]", u"Play selection [#] ")),
@@ -67,6 +69,7 @@ MenuItem MainMenu(bool french) {
           Entry(command::kQuit, t(u"Quitter  [5]", u"Quit [5]")),
       }),
   });
+  // clang-format on
 }
 
 std::u16string Caption(Texts& texts, std::uint32_t id) { return std::u16string(texts.ShortText(id)); }
@@ -95,7 +98,8 @@ std::optional<ui::SoftKeyBar> LoadSoftKeyBar(int id, Texts& texts) {
       return Buttons(texts, command::kClose, text_id::kCloseCaption, 0, 0);
     case kOptionsBar:  // options: Save, Cancel
     case kOptionsBar + kEnglishBarOffset:
-      return Buttons(texts, command::kSaveOptions, text_id::kSaveOptionsCaption, command::kCancel, text_id::kCancelCaption);
+      return Buttons(texts, command::kSaveOptions, text_id::kSaveOptionsCaption, command::kCancel,
+                     text_id::kCancelCaption);
     case kMainBar:
     case kMainBar + kEnglishBarOffset: {
       // The captions read the same in both languages.

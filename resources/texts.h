@@ -40,7 +40,9 @@ class Texts {
   std::u16string_view ShortText(std::uint32_t id) { return View(LoadShortText(id)); }
 
  private:
-  static std::u16string_view View(const char16_t* text) { return text ? std::u16string_view(text) : std::u16string_view(); }
+  static std::u16string_view View(const char16_t* text) {
+    return text ? std::u16string_view(text) : std::u16string_view();
+  }
   const char16_t* Load(std::uint32_t id, std::span<char16_t> buffer);
 
   std::span<const StringEntry> module_;

@@ -29,15 +29,16 @@ App::App(platform::Environment environment, platform::CardSource cardSource)
 void App::Start(std::string_view privateTempFolder) {
   if (!settings::ReadSettings(settings, storageRoot, registry, settings::FindStoragePlaces(env, cards))) {
     // The language the user chose is in that file: the locale's is the best guess.
-    settings.LanguageOffset = LocaleSpeaksFrench(env.messagesLocale) ? resources::FrenchOffset : resources::EnglishOffset;
+    settings.LanguageOffset =
+        LocaleSpeaksFrench(env.messagesLocale) ? resources::FrenchOffset : resources::EnglishOffset;
     unusedSettingsFile = registry.Files().currentUser.string();
   }
   texts.LanguageOffset = settings.LanguageOffset;
   tempFolder = text::FileNameToUtf16(privateTempFolder);
   const std::u16string_view page = texts.ShortText(60016);
   if (!page.empty()) {
-    const std::string relative = std::string(settings.LanguageOffset != 0 ? "help/en/" : "help/fr/") +
-                                 text::Utf16ToFileName(page) + ".htm";
+    const std::string relative =
+        std::string(settings.LanguageOffset != 0 ? "help/en/" : "help/fr/") + text::Utf16ToFileName(page) + ".htm";
     helpFile = text::FileNameToUtf16(platform::FindProgramFile(relative));
   }
 }
@@ -57,8 +58,6 @@ void App::ClearLeftovers() {
   platform::RemoveLeftoverRenameCopies(text::Utf16ToFileName(tempFolder));
 }
 
-void App::LocateStorageRoot() {
-  settings::LocateStorageRoot(settings::FindStoragePlaces(env, cards), storageRoot);
-}
+void App::LocateStorageRoot() { settings::LocateStorageRoot(settings::FindStoragePlaces(env, cards), storageRoot); }
 
 }  // namespace korvane::session

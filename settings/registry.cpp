@@ -51,9 +51,12 @@ std::optional<RegistryText> Load(const fs::path& file) {
   if (!file.is_absolute()) return std::nullopt;
   SmallFile read = platform::ReadSmallFile(file, kFileLimit);
   switch (read.status) {
-    case SmallFile::Status::Missing: return RegistryText::Parse({});
-    case SmallFile::Status::Unreadable: return std::nullopt;
-    case SmallFile::Status::Read: break;
+    case SmallFile::Status::Missing:
+      return RegistryText::Parse({});
+    case SmallFile::Status::Unreadable:
+      return std::nullopt;
+    case SmallFile::Status::Read:
+      break;
   }
   return RegistryText::Parse(std::move(read.bytes));
 }

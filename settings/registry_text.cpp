@@ -91,8 +91,9 @@ std::optional<RegistryValue> ParseDword(std::string_view s) {
     if (d < 0) return std::nullopt;
     n = n << 4 | static_cast<std::uint32_t>(d);
   }
-  return RegistryValue{kRegDword, {static_cast<std::uint8_t>(n), static_cast<std::uint8_t>(n >> 8),
-                                   static_cast<std::uint8_t>(n >> 16), static_cast<std::uint8_t>(n >> 24)}};
+  return RegistryValue{kRegDword,
+                       {static_cast<std::uint8_t>(n), static_cast<std::uint8_t>(n >> 8),
+                        static_cast<std::uint8_t>(n >> 16), static_cast<std::uint8_t>(n >> 24)}};
 }
 
 std::string FormatDword(const RegistryValue& v) {

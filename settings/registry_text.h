@@ -93,8 +93,8 @@ class RegistryText {
     std::size_t contentEnd = 0;  // before any "\r" and "\n"
     std::size_t next = 0;        // start of the next line
     Kind kind = Kind::Other;
-    std::string key;             // folded key path of its section (Key and Value lines)
-    std::string name;            // folded value name (Value lines)
+    std::string key;   // folded key path of its section (Key and Value lines)
+    std::string name;  // folded value name (Value lines)
     RegistryValue value;
   };
 

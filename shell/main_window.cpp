@@ -101,8 +101,7 @@ std::optional<catalogue::ItemData> MainWindow::CurrentItem() const {
 }
 
 void MainWindow::ShowMessage(std::uint32_t text, std::uint32_t caption, ui::MessageIcon icon) {
-  GetUi().MessageBox(app_.texts.Text(text), app_.texts.ShortText(caption), icon,
-                     ui::MessageButtons::Ok);
+  GetUi().MessageBox(app_.texts.Text(text), app_.texts.ShortText(caption), icon, ui::MessageButtons::Ok);
 }
 
 void MainWindow::ShowAlbumWarning() {

@@ -146,8 +146,7 @@ void PlayPlaylist(session::App& app, ui::Ui& ui, std::u16string_view playlist) {
     }
     handed = app.tempFolder + u"temp.asx";
     if (!CopyFile(playlist, handed)) {
-      ui.MessageBox(app.texts.Text(60008), app.texts.ShortText(60003), ui::MessageIcon::Error,
-                    ui::MessageButtons::Ok);
+      ui.MessageBox(app.texts.Text(60008), app.texts.ShortText(60003), ui::MessageIcon::Error, ui::MessageButtons::Ok);
       return;
     }
   }

@@ -17,8 +17,8 @@ std::u16string TooSmallNotice(int width, int height, const TooSmallWords& words)
       u" (" + words.now + u" " + text::U16(std::to_string(width) + "x" + std::to_string(height)) + u")";
   // From the fullest form down to the bare size, the first that fits.
   const std::array<std::u16string, 4> forms = {words.needs + u" " + needed + now,
-                                               words.shortNeeds + u" " + needed + now,
-                                               words.shortNeeds + u" " + needed, needed};
+                                               words.shortNeeds + u" " + needed + now, words.shortNeeds + u" " + needed,
+                                               needed};
   for (const std::u16string& form : forms)
     if (static_cast<int>(form.size()) <= width) return form;
   return forms.back();

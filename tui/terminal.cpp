@@ -72,7 +72,10 @@ bool InputEnded(int fd) {
 
 struct Terminal::State {
   State(int fd, std::function<bool()> take, TooSmallWords words)
-      : handOverFd(fd), takeHandOver(std::move(take)), tooSmall(std::move(words)), offscreen(kMinWidth, kMinHeight, unicode) {}
+      : handOverFd(fd),
+        takeHandOver(std::move(take)),
+        tooSmall(std::move(words)),
+        offscreen(kMinWidth, kMinHeight, unicode) {}
 
   bool ReadInput();
   bool Wait();

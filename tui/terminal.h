@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+
 #include "tui/screen_size.h"
 #include "ui/events.h"
 

@@ -9,11 +9,11 @@ namespace korvane::ui {
 
 struct Event {
   enum class Kind {
-    Key,       // a key press or release
-    Resize,    // the screen changed size: lay out and draw again
-    HandOver,  // a second launch asked the running program to come forward
+    Key,         // a key press or release
+    Resize,      // the screen changed size: lay out and draw again
+    HandOver,    // a second launch asked the running program to come forward
     ChildEnded,  // a program started from here ended: reap it, hear its outcome
-    Close,     // the session ends (terminal closed, termination asked)
+    Close,       // the session ends (terminal closed, termination asked)
   };
   Kind kind = Kind::Key;
   KeyEvent key;

@@ -12,11 +12,16 @@ constexpr DialogTemplate kNoControls{0, 0, 0, {}};
 
 std::u16string_view IconMark(MessageIcon icon) {
   switch (icon) {
-    case MessageIcon::Error: return u"(X) ";
-    case MessageIcon::Warning: return u"(!) ";
-    case MessageIcon::Question: return u"(?) ";
-    case MessageIcon::Information: return u"(i) ";
-    case MessageIcon::None: break;
+    case MessageIcon::Error:
+      return u"(X) ";
+    case MessageIcon::Warning:
+      return u"(!) ";
+    case MessageIcon::Question:
+      return u"(?) ";
+    case MessageIcon::Information:
+      return u"(i) ";
+    case MessageIcon::None:
+      break;
   }
   return u"";
 }
@@ -39,13 +44,17 @@ MessageBoxDialog::MessageBoxDialog(Ui& ui, std::u16string_view text, std::u16str
 
 void MessageBoxDialog::OnCommand(std::uint32_t command) {
   const bool yesNo = buttons_ == MessageButtons::YesNo;
-  if (command == IdCancel) EndDialog(yesNo ? IdNo : IdOk);  // Back refuses
-  else if (command == IdYes || command == IdNo || command == IdOk) EndDialog(static_cast<int>(command));
+  if (command == IdCancel)
+    EndDialog(yesNo ? IdNo : IdOk);  // Back refuses
+  else if (command == IdYes || command == IdNo || command == IdOk)
+    EndDialog(static_cast<int>(command));
 }
 
 void MessageBoxDialog::OnUnhandledKey(const KeyEvent& key) {
-  if (key.key == vk::Action) OnCommand(buttons_ == MessageButtons::YesNo ? IdYes : IdOk);
-  else if (key.key == vk::Back) OnCommand(IdCancel);
+  if (key.key == vk::Action)
+    OnCommand(buttons_ == MessageButtons::YesNo ? IdYes : IdOk);
+  else if (key.key == vk::Back)
+    OnCommand(IdCancel);
 }
 
 std::vector<std::u16string> MessageBoxDialog::Wrap(std::u16string_view text, int width) {
@@ -53,7 +62,8 @@ std::vector<std::u16string> MessageBoxDialog::Wrap(std::u16string_view text, int
   std::size_t start = 0;
   while (start <= text.size()) {
     const std::size_t newline = text.find(u'\n', start);
-    std::u16string_view paragraph = text.substr(start, newline == std::u16string_view::npos ? text.npos : newline - start);
+    std::u16string_view paragraph =
+        text.substr(start, newline == std::u16string_view::npos ? text.npos : newline - start);
     // Measured in cells, so that a line of wide characters stays inside the frame.
     const std::vector<std::u16string_view> wrapped = WrapToCells(paragraph, std::max(width, 1));
     if (wrapped.empty()) lines.emplace_back();

@@ -247,23 +247,26 @@ bool TreeView::OnKey(const KeyEvent& key) {
   switch (key.key) {
     case vk::Up:
     case vk::Down: {
-      const ItemHandle next = caret_ == kNoItem
-                                  ? GetNextItem(kNoItem, TreeRelation::Root)
-                                  : GetNextItem(caret_, key.key == vk::Up ? TreeRelation::PreviousVisible
-                                                                          : TreeRelation::NextVisible);
+      const ItemHandle next = caret_ == kNoItem ? GetNextItem(kNoItem, TreeRelation::Root)
+                                                : GetNextItem(caret_, key.key == vk::Up ? TreeRelation::PreviousVisible
+                                                                                        : TreeRelation::NextVisible);
       if (next != kNoItem) caret_ = next;
       return true;
     }
     case vk::Right:
       if (caret && !caret->children.empty()) {
-        if (!caret->expanded) Expand(caret_, ExpandAction::Expand);
-        else caret_ = caret->children.front();
+        if (!caret->expanded)
+          Expand(caret_, ExpandAction::Expand);
+        else
+          caret_ = caret->children.front();
       }
       return true;
     case vk::Left:
       if (caret) {
-        if (caret->expanded) Expand(caret_, ExpandAction::Collapse);
-        else if (caret->parent != kNoItem) caret_ = caret->parent;
+        if (caret->expanded)
+          Expand(caret_, ExpandAction::Collapse);
+        else if (caret->parent != kNoItem)
+          caret_ = caret->parent;
       }
       return true;
     case vk::Action:

@@ -50,7 +50,8 @@ struct ModeFlag {
   const char* flag;
   Mode mode;
 };
-constexpr ModeFlag kModeFlags[] = {{"--precise", Mode::Precise}, {"--fast", Mode::Fast}, {"--estimate", Mode::Estimate}};
+constexpr ModeFlag kModeFlags[] = {
+    {"--precise", Mode::Precise}, {"--fast", Mode::Fast}, {"--estimate", Mode::Estimate}};
 
 using Value = std::variant<std::string, std::int64_t, bool>;
 
@@ -83,9 +84,15 @@ std::string DisplayDuration(std::uint32_t seconds) {
 std::vector<Field> InspectMp3(audio::Mp3Reader& reader, Mode mode, std::u16string_view path, std::uint32_t track) {
   bool result = false;
   switch (mode) {
-    case Mode::Precise: result = reader.InspectPrecise(path, track); break;
-    case Mode::Fast: result = reader.InspectFast(path, track); break;
-    case Mode::Estimate: result = reader.EstimateDuration(path); break;
+    case Mode::Precise:
+      result = reader.InspectPrecise(path, track);
+      break;
+    case Mode::Fast:
+      result = reader.InspectFast(path, track);
+      break;
+    case Mode::Estimate:
+      result = reader.EstimateDuration(path);
+      break;
   }
   return {{"Reader", std::string("mp3")},
           {"TrackNumber", std::int64_t{track}},
@@ -126,8 +133,10 @@ void PrintText(const std::vector<Report>& reports) {
             using T = std::decay_t<decltype(v)>;
             if constexpr (std::is_same_v<T, std::string>)
               std::printf("%s: %s\n", f.name, text::PrintableBytes(v).c_str());
-            else if constexpr (std::is_same_v<T, bool>) std::printf("%s: %s\n", f.name, v ? "true" : "false");
-            else std::printf("%s: %lld\n", f.name, static_cast<long long>(v));
+            else if constexpr (std::is_same_v<T, bool>)
+              std::printf("%s: %s\n", f.name, v ? "true" : "false");
+            else
+              std::printf("%s: %lld\n", f.name, static_cast<long long>(v));
           },
           f.value);
     }
@@ -144,9 +153,12 @@ void PrintJson(const std::vector<Report>& reports) {
       std::visit(
           [&](const auto& v) {
             using T = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<T, std::string>) json.String(v);
-            else if constexpr (std::is_same_v<T, bool>) json.Bool(v);
-            else json.Number(v);
+            if constexpr (std::is_same_v<T, std::string>)
+              json.String(v);
+            else if constexpr (std::is_same_v<T, bool>)
+              json.Bool(v);
+            else
+              json.Number(v);
           },
           f.value);
     }

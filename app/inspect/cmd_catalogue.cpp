@@ -86,26 +86,39 @@ void PrintText(const Catalogue& cat) {
 void PrintJson(const Catalogue& cat) {
   JsonWriter json;
   json.BeginObject()
-      .Key("AlbumCount").Number(cat.AlbumCount)
-      .Key("TrackCount").Number(cat.TrackCount)
-      .Key("MySelectionIndex").Number(cat.MySelectionIndex)
-      .Key("Albums").BeginArray();
+      .Key("AlbumCount")
+      .Number(cat.AlbumCount)
+      .Key("TrackCount")
+      .Number(cat.TrackCount)
+      .Key("MySelectionIndex")
+      .Number(cat.MySelectionIndex)
+      .Key("Albums")
+      .BeginArray();
   for (int row = 0; row < cat.AlbumCount; ++row) {
     const auto& album = cat.Albums[row];
     json.BeginObject()
-        .Key("DisplayName").String(U8(album.DisplayName.View()))
-        .Key("SourceFolder").String(U8(album.SourceFolder.View()))
-        .Key("Marked").Bool(album.Marked != 0)
-        .Key("PlaylistPath").String(U8(album.PlaylistPath.View()))
-        .Key("Titles").BeginArray();
+        .Key("DisplayName")
+        .String(U8(album.DisplayName.View()))
+        .Key("SourceFolder")
+        .String(U8(album.SourceFolder.View()))
+        .Key("Marked")
+        .Bool(album.Marked != 0)
+        .Key("PlaylistPath")
+        .String(U8(album.PlaylistPath.View()))
+        .Key("Titles")
+        .BeginArray();
     for (int t = 0; t < cat.TrackCount; ++t) {
       const auto& track = cat.Tracks[t];
       if (track.AlbumIndex != row) continue;
       json.BeginObject()
-          .Key("Title").String(U8(track.Title.View()))
-          .Key("Author").String(U8(track.Author.View()))
-          .Key("Href").String(U8(track.Href.View()))
-          .Key("Duration").Number(track.Duration)
+          .Key("Title")
+          .String(U8(track.Title.View()))
+          .Key("Author")
+          .String(U8(track.Author.View()))
+          .Key("Href")
+          .String(U8(track.Href.View()))
+          .Key("Duration")
+          .Number(track.Duration)
           .EndObject();
     }
     json.EndArray().EndObject();
@@ -116,9 +129,12 @@ void PrintJson(const Catalogue& cat) {
 
 const char* KindName(catalogue::ItemData data) {
   switch (catalogue::ItemKindOf(data)) {
-    case catalogue::ItemKind::Album: return "album";
-    case catalogue::ItemKind::AuthorLine: return "author";
-    case catalogue::ItemKind::Title: return "title";
+    case catalogue::ItemKind::Album:
+      return "album";
+    case catalogue::ItemKind::AuthorLine:
+      return "author";
+    case catalogue::ItemKind::Title:
+      return "title";
   }
   return "?";
 }
@@ -145,10 +161,14 @@ void PrintTree(const ui::TreeView& tree, bool asJson) {
   json.BeginArray();
   WalkTree(tree, root, 0, [&](ui::ItemHandle item, int depth) {
     json.BeginObject()
-        .Key("Depth").Number(depth)
-        .Key("Kind").String(KindName(tree.ItemData(item)))
-        .Key("Image").Number(tree.ItemImage(item))
-        .Key("Text").String(U8(tree.ItemText(item)))
+        .Key("Depth")
+        .Number(depth)
+        .Key("Kind")
+        .String(KindName(tree.ItemData(item)))
+        .Key("Image")
+        .Number(tree.ItemImage(item))
+        .Key("Text")
+        .String(U8(tree.ItemText(item)))
         .EndObject();
   });
   json.EndArray();

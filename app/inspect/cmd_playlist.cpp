@@ -41,17 +41,25 @@ void PrintJson(const catalogue::Catalogue& cat, int row) {
   const auto& album = cat.Albums[row];
   JsonWriter json;
   json.BeginObject()
-      .Key("DisplayName").String(U8(album.DisplayName.View()))
-      .Key("SourceFolder").String(U8(album.SourceFolder.View()))
-      .Key("Marked").Bool(album.Marked != 0)
-      .Key("Titles").BeginArray();
+      .Key("DisplayName")
+      .String(U8(album.DisplayName.View()))
+      .Key("SourceFolder")
+      .String(U8(album.SourceFolder.View()))
+      .Key("Marked")
+      .Bool(album.Marked != 0)
+      .Key("Titles")
+      .BeginArray();
   for (int i = 0; i < cat.TrackCount; ++i) {
     const auto& t = cat.Tracks[i];
     json.BeginObject()
-        .Key("Title").String(U8(t.Title.View()))
-        .Key("Author").String(U8(t.Author.View()))
-        .Key("Href").String(U8(t.Href.View()))
-        .Key("Duration").Number(t.Duration)
+        .Key("Title")
+        .String(U8(t.Title.View()))
+        .Key("Author")
+        .String(U8(t.Author.View()))
+        .Key("Href")
+        .String(U8(t.Href.View()))
+        .Key("Duration")
+        .Number(t.Duration)
         .EndObject();
   }
   json.EndArray().EndObject();
@@ -78,7 +86,8 @@ int RunPlaylist(const Args& args) {
   auto cat = std::make_unique<catalogue::Catalogue>();
   catalogue::PlaylistReader reader(*cat);
   const std::u16string path = text::FileNameToUtf16(file);
-  if (!reader.OpenPlaylist(path)) return Fail(file + ": not a playlist (unreadable, or no \"<Asx Version\" first line)");
+  if (!reader.OpenPlaylist(path))
+    return Fail(file + ": not a playlist (unreadable, or no \"<Asx Version\" first line)");
   reader.ClosePlaylist();
   catalogue::NoDurationEstimates asWritten;
   const int row = catalogue::LoadAlbumFile({*cat, asWritten, {}}, reader, path);

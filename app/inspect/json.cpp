@@ -174,10 +174,14 @@ class Parser {
     for (int k = 0; k < 4; ++k) {
       const char h = s_[pos_++];
       out <<= 4;
-      if (h >= '0' && h <= '9') out |= static_cast<std::uint32_t>(h - '0');
-      else if (h >= 'a' && h <= 'f') out |= static_cast<std::uint32_t>(h - 'a' + 10);
-      else if (h >= 'A' && h <= 'F') out |= static_cast<std::uint32_t>(h - 'A' + 10);
-      else return false;
+      if (h >= '0' && h <= '9')
+        out |= static_cast<std::uint32_t>(h - '0');
+      else if (h >= 'a' && h <= 'f')
+        out |= static_cast<std::uint32_t>(h - 'a' + 10);
+      else if (h >= 'A' && h <= 'F')
+        out |= static_cast<std::uint32_t>(h - 'A' + 10);
+      else
+        return false;
     }
     return true;
   }
@@ -205,14 +209,30 @@ class Parser {
       if (pos_ >= s_.size()) return false;
       const char e = s_[pos_++];
       switch (e) {
-        case '"': raw += '"'; break;
-        case '\\': raw += '\\'; break;
-        case '/': raw += '/'; break;
-        case 'b': raw += '\b'; break;
-        case 'f': raw += '\f'; break;
-        case 'n': raw += '\n'; break;
-        case 'r': raw += '\r'; break;
-        case 't': raw += '\t'; break;
+        case '"':
+          raw += '"';
+          break;
+        case '\\':
+          raw += '\\';
+          break;
+        case '/':
+          raw += '/';
+          break;
+        case 'b':
+          raw += '\b';
+          break;
+        case 'f':
+          raw += '\f';
+          break;
+        case 'n':
+          raw += '\n';
+          break;
+        case 'r':
+          raw += '\r';
+          break;
+        case 't':
+          raw += '\t';
+          break;
         case 'u': {
           std::uint32_t unit;
           if (!Hex4(unit)) return false;
@@ -220,7 +240,8 @@ class Parser {
           units.push_back(static_cast<char16_t>(unit));  // pairs join on output
           break;
         }
-        default: return false;
+        default:
+          return false;
       }
     }
     return false;

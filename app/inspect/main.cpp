@@ -75,8 +75,8 @@ std::optional<Language> TakeLanguage(Args& args, std::string& error) {
     return std::nullopt;
   }
   if (!name) return kLanguages[1];
-  const auto known = std::find_if(std::begin(kLanguages), std::end(kLanguages),
-                                  [&](const Language& l) { return l.name == *name; });
+  const auto known =
+      std::find_if(std::begin(kLanguages), std::end(kLanguages), [&](const Language& l) { return l.name == *name; });
   if (known == std::end(kLanguages)) {
     error = "unknown language '" + *name + "' (fr or en)";
     return std::nullopt;
@@ -106,8 +106,7 @@ constexpr Command kCommands[] = {
     {"random", "ROOT (--count N | --minutes M) [--album NAME] [--seed S] [--lang fr|en]",
      "write a random \"My Selection\" as the dialog does", RunRandom},
     {"sources", "ROOT [--json]", "list the music sources album generation offers", RunSources},
-    {"generate", "ROOT SOURCE NAME [--precise] [--lang fr|en]", "generate an album from a music source",
-     RunGenerate},
+    {"generate", "ROOT SOURCE NAME [--precise] [--lang fr|en]", "generate an album from a music source", RunGenerate},
 };
 
 void PrintUsage(std::FILE* out) {

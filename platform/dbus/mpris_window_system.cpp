@@ -8,10 +8,10 @@
 #include <string_view>
 
 #include "platform/dbus/bus_calls.h"
-#include "platform/file_uri.h"
 #include "platform/dbus/heap_return.h"
 #include "platform/dbus/player_names.h"
 #include "platform/dbus/reply_readers.h"
+#include "platform/file_uri.h"
 #include "text/unicode.h"
 
 namespace korvane::platform {

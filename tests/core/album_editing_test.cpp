@@ -1,3 +1,5 @@
+#include "playlists/album_editing.h"
+
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -10,10 +12,9 @@
 #include "catalogue/album_loader.h"
 #include "catalogue/catalogue_tree.h"
 #include "playlist_text.h"
-#include "playlists/album_editing.h"
 #include "temp_dir.h"
-#include "tree_items.h"
 #include "text/unicode.h"
+#include "tree_items.h"
 
 namespace korvane::playlists {
 namespace {
@@ -39,8 +40,10 @@ class AlbumEditingTest : public ::testing::Test {
  protected:
   AlbumEditingTest() {
     fs::create_directories(Card());
-    WriteFile(Card() / "mix.asx", PlaylistText("Mix", true, {{"one", "A", "/c/1.mp3", 60}, {"two", "B", "/c/2.mp3", 0}}));
-    WriteFile(Card() / "rock.asx", PlaylistText("Rock", false, {{"b", "X", "/c/b.mp3", 30}, {"A", "Y", "/c/a.mp3", 40}}));
+    WriteFile(Card() / "mix.asx",
+              PlaylistText("Mix", true, {{"one", "A", "/c/1.mp3", 60}, {"two", "B", "/c/2.mp3", 0}}));
+    WriteFile(Card() / "rock.asx",
+              PlaylistText("Rock", false, {{"b", "X", "/c/b.mp3", 30}, {"A", "Y", "/c/a.mp3", 40}}));
     Load();
   }
   fs::path Card() const { return dir / "card"; }
@@ -73,8 +76,8 @@ TEST_F(AlbumEditingTest, AddAppendsTheTitleAndKeepsTheHeader) {
   EXPECT_EQ(name, u"Mix");
   // The estimated duration of "two" is written back with a Duration line.
   EXPECT_EQ(ReadFile(Card() / "mix.asx"),
-            PlaylistText("Mix", true, {{"one", "A", "/c/1.mp3", 60}, {"two", "B", "/c/2.mp3", 42},
-                                       {"b", "X", "/c/b.mp3", 30}}));
+            PlaylistText("Mix", true,
+                         {{"one", "A", "/c/1.mp3", 60}, {"two", "B", "/c/2.mp3", 42}, {"b", "X", "/c/b.mp3", 30}}));
   EXPECT_EQ(AddTitleToAlbum(Context(), ui::kNoItem, Album(u"Mix"), name), RewriteResult::Refused);
 }
 
@@ -100,23 +103,30 @@ TEST_F(AlbumEditingTest, SortIgnoresLetterCase) {
 // A title whose file cannot be read just now has no duration and is not in
 // the tree; no rewrite may drop it unseen.
 TEST_F(AlbumEditingTest, RewritesKeepTheTitlesTheTreeHidesAfterTheOthers) {
-  WriteFile(Card() / "mix.asx", PlaylistText("Mix", true, {{"z", "A", "/c/gone1.mp3", 0}, {"one", "A", "/c/1.mp3", 60},
-                                                          {"y", "B", "/c/gone2.mp3", 0}, {"two", "B", "/c/2.mp3", 50}}));
+  WriteFile(Card() / "mix.asx", PlaylistText("Mix", true,
+                                             {{"z", "A", "/c/gone1.mp3", 0},
+                                              {"one", "A", "/c/1.mp3", 60},
+                                              {"y", "B", "/c/gone2.mp3", 0},
+                                              {"two", "B", "/c/2.mp3", 50}}));
   Reload();
   const int mix = cat->Albums[0].DisplayName == u"Mix" ? 0 : 1;
   tree.SortChildren(Album(u"Mix"));
   ASSERT_EQ(RewriteAlbumInTreeOrder(Context(), FirstTitle(u"Mix"), mix), RewriteResult::Written);
-  EXPECT_EQ(ReadFile(Card() / "mix.asx"),
-            PlaylistText("Mix", true, {{"one", "A", "/c/1.mp3", 60}, {"two", "B", "/c/2.mp3", 50},
-                                       {"z", "A", "/c/gone1.mp3", 0}, {"y", "B", "/c/gone2.mp3", 0}}));
+  EXPECT_EQ(ReadFile(Card() / "mix.asx"), PlaylistText("Mix", true,
+                                                       {{"one", "A", "/c/1.mp3", 60},
+                                                        {"two", "B", "/c/2.mp3", 50},
+                                                        {"z", "A", "/c/gone1.mp3", 0},
+                                                        {"y", "B", "/c/gone2.mp3", 0}}));
   catalogue::NameText name;
   Reload();
   ASSERT_EQ(RemoveTitleFromAlbum(Context(), FirstTitle(u"Mix"), name), RewriteResult::Written);
   Reload();
   ASSERT_EQ(AddTitleToAlbum(Context(), FirstTitle(u"Rock"), Album(u"Mix"), name), RewriteResult::Written);
-  EXPECT_EQ(ReadFile(Card() / "mix.asx"),
-            PlaylistText("Mix", true, {{"two", "B", "/c/2.mp3", 50}, {"b", "X", "/c/b.mp3", 30},
-                                       {"z", "A", "/c/gone1.mp3", 0}, {"y", "B", "/c/gone2.mp3", 0}}));
+  EXPECT_EQ(ReadFile(Card() / "mix.asx"), PlaylistText("Mix", true,
+                                                       {{"two", "B", "/c/2.mp3", 50},
+                                                        {"b", "X", "/c/b.mp3", 30},
+                                                        {"z", "A", "/c/gone1.mp3", 0},
+                                                        {"y", "B", "/c/gone2.mp3", 0}}));
 }
 
 // Titles beyond the full title table are not in the catalogue: writing the
@@ -203,8 +213,8 @@ TEST_F(AlbumEditingTest, DeleteAlbumFolderTouchesOnlyOnePlainFolderUnderTheRoot)
   const struct {
     const char16_t* folder;
     int result;
-  } refusals[] = {{u"", 0}, {u"missing", -1}, {u"..", -1}, {u".", -1}, {u"album/sub", -1}, {u"link", -1},
-                  {u"../outside", -1}};
+  } refusals[] = {{u"", 0},           {u"missing", -1}, {u"..", -1},        {u".", -1},
+                  {u"album/sub", -1}, {u"link", -1},    {u"../outside", -1}};
   for (const auto& r : refusals) EXPECT_EQ(DeleteAlbumFolder(root, u"*.*", r.folder), r.result) << text::U8(r.folder);
   EXPECT_TRUE(fs::exists(outside / "keep.mp3"));
 

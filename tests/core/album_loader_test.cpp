@@ -1,3 +1,5 @@
+#include "catalogue/album_loader.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -8,7 +10,6 @@
 #include <vector>
 
 #include "audio/duration_estimator.h"
-#include "catalogue/album_loader.h"
 #include "catalogue/catalogue_tree.h"
 #include "core/playlist_text.h"
 #include "core/temp_dir.h"

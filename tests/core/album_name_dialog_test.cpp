@@ -11,8 +11,8 @@
 #include "catalogue/album_loader.h"
 #include "core/fault_card.h"
 #include "private_environment.h"
-#include "temp_dir.h"
 #include "session/app.h"
+#include "temp_dir.h"
 #include "text/unicode.h"
 #include "ui/scripted_events.h"
 #include "ui/text_grid.h"
@@ -237,9 +237,12 @@ TEST_F(AlbumNameDialogTest, NamesThatAreEmptyOrLeaveTheFolderAreRefusedWithAWarn
     std::string warning;
   };
   const Case cases[] = {
-      {resources::EnglishOffset, u"", "Enter the album name"}, {resources::FrenchOffset, u"", "Veuillez saisir un nom d'album"},
-      {resources::EnglishOffset, u"a/b", "cannot contain"},    {resources::EnglishOffset, u"..", "cannot contain"},
-      {resources::EnglishOffset, u".", "cannot contain"},      {resources::FrenchOffset, u"/x", "ne peut contenir"},
+      {resources::EnglishOffset, u"", "Enter the album name"},
+      {resources::FrenchOffset, u"", "Veuillez saisir un nom d'album"},
+      {resources::EnglishOffset, u"a/b", "cannot contain"},
+      {resources::EnglishOffset, u"..", "cannot contain"},
+      {resources::EnglishOffset, u".", "cannot contain"},
+      {resources::FrenchOffset, u"/x", "ne peut contenir"},
       // What exFAT and FAT refuse, said before anything is written.
       {resources::EnglishOffset, u"a:b", "A card cannot hold"},
       {resources::EnglishOffset, u"Why?", "A card cannot hold"},

@@ -169,7 +169,8 @@ TEST_F(AutorunInstallationTest, NoTellsWhatStaysOnTheCardInTheLanguageOfTheRun) 
     std::int32_t language;
     std::string message;
   } cases[] = {
-      {resources::EnglishOffset, "(X) Autorun could not be taken off the card completely. Still there: 2577/keep, 2577/link"},
+      {resources::EnglishOffset,
+       "(X) Autorun could not be taken off the card completely. Still there: 2577/keep, 2577/link"},
       {resources::FrenchOffset,
        "(X) Le lancement automatique n'a pas pu \u00eatre retir\u00e9 enti\u00e8rement de la carte. "
        "Il y reste : 2577/keep, 2577/link"},

@@ -1,8 +1,8 @@
+#include "catalogue/catalogue.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
-
-#include "catalogue/catalogue.h"
 
 namespace korvane::catalogue {
 namespace {
@@ -12,8 +12,13 @@ TEST(Catalogue, DisplayDurationsUseMinutesAndSecondsMarks) {
     std::uint32_t seconds;
     const char16_t* text;
   } cases[] = {
-      {0, u"00'00\""},      {59, u"00'59\""},       {60, u"01'00\""},          {3599, u"59'59\""},
-      {3600, u"01h00'00\""}, {3845, u"01h04'05\""}, {360000, u"100h00'00\""},  // hours are not limited
+      {0, u"00'00\""},
+      {59, u"00'59\""},
+      {60, u"01'00\""},
+      {3599, u"59'59\""},
+      {3600, u"01h00'00\""},
+      {3845, u"01h04'05\""},
+      {360000, u"100h00'00\""},  // hours are not limited
       {4294967295u, u"1193046h28'15\""},
   };
   for (const auto& c : cases) {

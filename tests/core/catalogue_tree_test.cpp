@@ -1,10 +1,11 @@
+#include "catalogue/catalogue_tree.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "catalogue/catalogue_tree.h"
 #include "resources/icons.h"
 #include "text/unicode.h"
 
@@ -64,8 +65,10 @@ TEST_F(CatalogueTreeTest, MySelectionFirstThenMarkedThenOthersInLoadOrder) {
     std::u16string_view text;
     int row;
     int image;
-  } expected[] = {{u"My Selection", 2, MySelectionImage}, {u"Marked B", 1, MarkedAlbumImage},
-                  {u"Marked D", 4, MarkedAlbumImage},     {u"Plain A", 0, AlbumImage},
+  } expected[] = {{u"My Selection", 2, MySelectionImage},
+                  {u"Marked B", 1, MarkedAlbumImage},
+                  {u"Marked D", 4, MarkedAlbumImage},
+                  {u"Plain A", 0, AlbumImage},
                   {u"Plain C", 3, AlbumImage}};
   const auto roots = Children(ui::kNoItem);
   ASSERT_EQ(roots.size(), std::size(expected));

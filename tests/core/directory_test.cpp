@@ -1,3 +1,5 @@
+#include "platform/directory.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -6,7 +8,6 @@
 #include <vector>
 
 #include "core/temp_dir.h"
-#include "platform/directory.h"
 #include "platform/free_space.h"
 #include "text/unicode.h"
 
@@ -30,11 +31,19 @@ TEST(Directory, PatternsIgnoreAsciiCaseAndStarDotStarMatchesAll) {
     const char* pattern;
     bool matches;
   } cases[] = {
-      {"album.asx", "*.asx", true},  {"ALBUM.ASX", "*.asx", true},   {".asx", "*.asx", true},
-      {"album.asxx", "*.asx", false}, {"album.as", "*.asx", false},  {"asx", "*.asx", false},
-      {"a.b.asx", "*.asx", true},     {"noext", "*.*", true},        {"x.mp3", "*.*", true},
-      {"TEMP.ASX", "temp.asx", true}, {"temp.asx.x", "temp.asx", false},
-      {"Korvane 07", "Korvane *", true}, {"korvane", "Korvane *", false},
+      {"album.asx", "*.asx", true},
+      {"ALBUM.ASX", "*.asx", true},
+      {".asx", "*.asx", true},
+      {"album.asxx", "*.asx", false},
+      {"album.as", "*.asx", false},
+      {"asx", "*.asx", false},
+      {"a.b.asx", "*.asx", true},
+      {"noext", "*.*", true},
+      {"x.mp3", "*.*", true},
+      {"TEMP.ASX", "temp.asx", true},
+      {"temp.asx.x", "temp.asx", false},
+      {"Korvane 07", "Korvane *", true},
+      {"korvane", "Korvane *", false},
       {"\xc3\x89t\xc3\xa9.mp3", "*.MP3", true},  // only ASCII letters fold; other bytes stand for themselves
       {"\xc3\x89", "\xc3\xa9", false},
   };
@@ -70,9 +79,9 @@ TEST(Directory, AttributesTakeTheHandsetsBitsAndLinksAreNotFollowed) {
     std::uint32_t attributes;
     bool regular;
   } expected[] = {
-      {".hidden", kAttributeHidden, true}, {"fifo", 0, false},
+      {".hidden", kAttributeHidden, true},    {"fifo", 0, false},
       {"folder", kAttributeDirectory, false}, {"link", kAttributeReparsePoint, false},
-      {"locked", kAttributeReadOnly, true}, {"plain", 0, true},
+      {"locked", kAttributeReadOnly, true},   {"plain", 0, true},
   };
   const auto entries = ListDirectory(dir.Path().string());
   ASSERT_EQ(entries.size(), std::size(expected));

@@ -1,3 +1,5 @@
+#include "shell/main_window.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -7,11 +9,10 @@
 #include "catalogue/playlist_writer.h"
 #include "core/immutable_flag.h"
 #include "core/menu_presses.h"
+#include "private_environment.h"
 #include "resources/menus.h"
 #include "session/app.h"
-#include "shell/main_window.h"
 #include "shell/startup.h"
-#include "private_environment.h"
 #include "temp_dir.h"
 #include "text/unicode.h"
 #include "ui/scripted_events.h"

@@ -1,9 +1,10 @@
+#include "shell/menu_state.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "shell/keypad.h"
-#include "shell/menu_state.h"
 
 namespace korvane::shell {
 namespace {
@@ -72,11 +73,11 @@ TEST_F(MenuStateTest, ItemCommandsFollowTheKindOfTheCurrentItem) {
 
 TEST_F(MenuStateTest, SelectionHelpAndPlayerRules) {
   ui::MenuItem menu = Apply(MakeItemData(1, ItemKind::Album), {}, false);
-  EXPECT_TRUE(Greyed(menu, 40088));   // no help page
-  EXPECT_TRUE(Greyed(menu, 40038));   // nothing ticked
-  EXPECT_TRUE(Greyed(menu, 40057));   // ... and no "My Selection"
+  EXPECT_TRUE(Greyed(menu, 40088));  // no help page
+  EXPECT_TRUE(Greyed(menu, 40038));  // nothing ticked
+  EXPECT_TRUE(Greyed(menu, 40057));  // ... and no "My Selection"
   EXPECT_TRUE(Greyed(menu, 40085));
-  EXPECT_FALSE(Greyed(menu, 40071));  // the tree has items
+  EXPECT_FALSE(Greyed(menu, 40071));                                              // the tree has items
   for (std::uint32_t c : {40066u, 40062u, 40092u}) EXPECT_TRUE(Greyed(menu, c));  // no player
   EXPECT_FALSE(Greyed(menu, 102));
 

@@ -1,3 +1,5 @@
+#include "audio/mp3_reader.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -6,7 +8,6 @@
 #include <fstream>
 #include <string>
 
-#include "audio/mp3_reader.h"
 #include "core/temp_dir.h"
 #include "resources/texts.h"
 #include "support/mpeg_bytes.h"
@@ -395,8 +396,8 @@ TEST_F(Mp3Inspection, TagTitleIsWidenedTrimmedAndShortened) {
       {std::string(30, ' '), u"Track n°07"},  // nothing left: the fallback
       {"Caf\xE9", u"Café"},                   // ISO 8859-1
       {"\xFF\xE0", u"ÿà"},
-      {std::string("AB\0CD", 5), u"AB"},       // ends at the first zero
-      {"Tab\t", u"Tab\t"},                     // only spaces are trimmed
+      {std::string("AB\0CD", 5), u"AB"},  // ends at the first zero
+      {"Tab\t", u"Tab\t"},                // only spaces are trimmed
   };
   for (const Case& c : cases) {
     const auto path = Write("tag.mp3", Frames(k128, 417, 100) + Id3v1(c.field));

@@ -31,12 +31,12 @@ TEST(MpegHeader, DecodesEveryFieldOfTheWord) {
     FrameHeader expected;
   };
   const Case cases[] = {
-      {0xFFFB9064, {3, 3, 1, 9, 0, 0, 1, 0, 1, 0}},    // MPEG-1 Layer III, 128 kbit/s, 44100 Hz
-      {0xFFE00000, {1, 0, 0, 0, 0, 0, 0, 0, 0, 0}},    // bits 00 are MPEG-2.5 and the reserved layer
-      {0xFFFFFFFF, {3, 1, 1, 15, 3, 1, 3, 1, 1, 3}},   // every field at its top
-      {0xFFF382C4, {2, 3, 1, 8, 0, 1, 3, 0, 1, 0}},    // MPEG-2 Layer III, padded
-      {0xFFEB180B, {0, 3, 1, 1, 2, 0, 0, 1, 0, 3}},    // reserved version bits 01
-      {0xFFFC4530, {3, 2, 0, 4, 1, 0, 0, 0, 0, 0}},    // Layer II, checksum; private bit, mode extension
+      {0xFFFB9064, {3, 3, 1, 9, 0, 0, 1, 0, 1, 0}},   // MPEG-1 Layer III, 128 kbit/s, 44100 Hz
+      {0xFFE00000, {1, 0, 0, 0, 0, 0, 0, 0, 0, 0}},   // bits 00 are MPEG-2.5 and the reserved layer
+      {0xFFFFFFFF, {3, 1, 1, 15, 3, 1, 3, 1, 1, 3}},  // every field at its top
+      {0xFFF382C4, {2, 3, 1, 8, 0, 1, 3, 0, 1, 0}},   // MPEG-2 Layer III, padded
+      {0xFFEB180B, {0, 3, 1, 1, 2, 0, 0, 1, 0, 3}},   // reserved version bits 01
+      {0xFFFC4530, {3, 2, 0, 4, 1, 0, 0, 0, 0, 0}},   // Layer II, checksum; private bit, mode extension
   };
   for (const Case& c : cases) EXPECT_EQ(audio::DecodeFrameHeader(c.word), c.expected) << std::hex << c.word;
 }
@@ -58,7 +58,7 @@ TEST(MpegHeader, BitrateRowFollowsVersionAndLayer) {
       {3, 1, 14, 448}, {3, 2, 14, 384}, {3, 3, 14, 320}, {3, 3, 9, 128},  // MPEG-1 rows
       {2, 1, 14, 256}, {2, 2, 14, 160}, {2, 3, 14, 160}, {1, 3, 1, 8},    // lower sampling frequencies
       {0, 3, 1, 8},                                                       // a reserved version reads those rows too
-      {3, 0, 9, 0},  {1, 0, 14, 0},                                       // a reserved layer has no bitrate
+      {3, 0, 9, 0},    {1, 0, 14, 0},                                     // a reserved layer has no bitrate
   };
   for (const Case& c : cases)
     EXPECT_EQ(audio::LookupBitrate(c.version, c.layer, c.index), c.kbps)
@@ -78,9 +78,8 @@ TEST(MpegHeader, SampleRateHasNoValueForReservedVersionOrIndex) {
     std::int32_t hz;
   };
   const Case cases[] = {
-      {3, 0, 44100}, {3, 1, 48000}, {3, 2, 32000}, {2, 0, 22050}, {2, 1, 24000},
-      {2, 2, 16000}, {1, 0, 11025}, {1, 1, 12000}, {1, 2, 8000},
-      {3, 3, 0},     {1, 3, 0},     {0, 0, 0},     {0, 2, 0},
+      {3, 0, 44100}, {3, 1, 48000}, {3, 2, 32000}, {2, 0, 22050}, {2, 1, 24000}, {2, 2, 16000}, {1, 0, 11025},
+      {1, 1, 12000}, {1, 2, 8000},  {3, 3, 0},     {1, 3, 0},     {0, 0, 0},     {0, 2, 0},
   };
   for (const Case& c : cases)
     EXPECT_EQ(audio::LookupSampleRate(c.version, c.index), c.hz) << c.version << " " << c.index;
@@ -100,8 +99,7 @@ TEST(MpegHeader, FrameLengthPerLayerAndVersion) {
       {2, 2, 64, 22050, 0, 417},  {2, 1, 32, 22050, 0, 68},    // Layer I and II keep their factors
       {3, 3, 0, 44100, 1, 1},     {3, 1, 0, 44100, 1, 4},      // free format: the padding alone
       {3, 3, -1, 44100, 0, -3},   {1, 2, -1, 8000, 0, -18},    // bad index: truncated toward zero
-      {3, 1, -1, 44100, 1, 4},
-      {3, 3, 128, 0, 0, 0},                                    // no sample rate, no division
+      {3, 1, -1, 44100, 1, 4},    {3, 3, 128, 0, 0, 0},        // no sample rate, no division
   };
   for (const Case& c : cases)
     EXPECT_EQ(audio::FrameLength(c.version, c.layer, c.kbps, c.hz, c.padding), c.bytes)

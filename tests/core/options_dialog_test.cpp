@@ -10,8 +10,8 @@
 
 #include "core/field_focus.h"
 #include "private_environment.h"
-#include "temp_dir.h"
 #include "session/app.h"
+#include "temp_dir.h"
 #include "text/unicode.h"
 #include "ui/scripted_events.h"
 #include "ui/text_grid.h"

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/app_on_card.h"
@@ -355,7 +355,8 @@ TEST_F(PlayerBridgeTest, TheHelpBrowserTitledKorvaneHelpIsClosedAndOthersStay) {
     std::int32_t language;
     std::u16string title;
   };
-  for (const Case& c : {Case{resources::EnglishOffset, u"Korvane Help"}, Case{resources::FrenchOffset, u"Aide Korvane"}}) {
+  for (const Case& c :
+       {Case{resources::EnglishOffset, u"Korvane Help"}, Case{resources::FrenchOffset, u"Aide Korvane"}}) {
     platform::SimulatedWindowSystem browsers;
     app().windows = &browsers;
     card.SetLanguage(c.language);

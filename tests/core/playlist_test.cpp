@@ -147,7 +147,7 @@ TEST(PlaylistFormat, DurationTextsInBothDirections) {
       {u"01:02:05.000", 3725000},
       {u"1:2:3", 3723000},
       {u"3:25", (3u * 60 + 25) * 60 * 1000},  // hours and minutes, not minutes and seconds
-      {u"0:0:1.5", 1005},                      // the fraction counts as written
+      {u"0:0:1.5", 1005},                     // the fraction counts as written
       {u"12", 12u * 3600 * 1000},
       {u"abc", 0},
       {u"1:x:3", 3600000},
@@ -289,27 +289,29 @@ TEST_F(PlaylistTest, ReaderEdgeCasesOfTheLineRules) {
       {"empty file", "", -1, 0, 0, u""},
       {"binary garbage", std::string("\x00\xFF\x13<Asx Version\n", 16), -1, 0, 0, u""},
       {"marker before Name is not seen",
-       "<Asx Version = \"3.0\" >\n<Param Name = \"Korvane\" />\n<Param Name = \"Name\" Value = \"A\" />\n</Asx>",
-       0, 0, 0, u""},
+       "<Asx Version = \"3.0\" >\n<Param Name = \"Korvane\" />\n<Param Name = \"Name\" Value = \"A\" />\n</Asx>", 0, 0,
+       0, u""},
       {"marker after Name", kHeader + "<Param Name = \"Korvane\" />\n</Asx>", 0, 1, 0, u""},
       // Another tool's file names no album: it takes the file's name.
       {"no Name gives the album of the file",
-       "<Asx Version = \"3.0\" >\n<Param Name = \"ZLDPath\" Value = \"\" />\n<Entry>\n<Title>t</Title>\n</Entry>\n</Asx>", 0,
-       0, 1, u"t"},
+       "<Asx Version = \"3.0\" >\n<Param Name = \"ZLDPath\" Value = \"\" "
+       "/>\n<Entry>\n<Title>t</Title>\n</Entry>\n</Asx>",
+       0, 0, 1, u"t"},
       {"Name after a break in the parameter run",
        "<Asx Version = \"3.0\" >\n\n<Param Name = \"Name\" Value = \"A\" />\n</Asx>", 0, 0, 0, u""},
       {"missing </Entry merges two entries, later values win",
-       kHeader + "<Entry>\n<Title>one</Title>\n<Author>a</Author>\n<Entry>\n<Title>two</Title>\n</Entry>\n</Asx>",
-       0, 0, 1, u"two"},
+       kHeader + "<Entry>\n<Title>one</Title>\n<Author>a</Author>\n<Entry>\n<Title>two</Title>\n</Entry>\n</Asx>", 0, 0,
+       1, u"two"},
       {"entry cut off by the end still counts", kHeader + "<Entry>\n<Title>cut</Title>", 0, 0, 1, u"cut"},
       {"entry without field lines gives no row", kHeader + "<Entry>\n<Foo/>\n</Entry>\n</Asx>", 0, 0, 0, u""},
       {"malformed field lines are ignored",
        kHeader + "<Entry>\n<Title no end\n<Ref nothing/>\n<Dur x/>\n</Entry>\n</Asx>", 0, 0, 0, u""},
       {"indented field lines are read",
-       kHeader + "<Entry>\n  <Title>x</Title>\n</Entry>\n<Entry>\n<Title>y</Title>\n</Entry>\n</Asx>", 0, 0, 2,
-       u"y"},
-      {"Name without Value is skipped", "<Asx Version = \"3.0\" >\n<Param Name = \"Name\" />\n"
-                                        "<Param Name = \"Name\" Value = \"B\" />\n</Asx>", 0, 0, 0, u""},
+       kHeader + "<Entry>\n  <Title>x</Title>\n</Entry>\n<Entry>\n<Title>y</Title>\n</Entry>\n</Asx>", 0, 0, 2, u"y"},
+      {"Name without Value is skipped",
+       "<Asx Version = \"3.0\" >\n<Param Name = \"Name\" />\n"
+       "<Param Name = \"Name\" Value = \"B\" />\n</Asx>",
+       0, 0, 0, u""},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(LoadBytes(c.bytes), c.row) << c.what;
@@ -343,14 +345,15 @@ TEST_F(PlaylistTest, AFileIsWholeOnlyWhenEveryLineWasTakenWhole) {
       {"a long title line", kHeader + "<Entry>\n<Title>" + std::string(600, 'x') + "</Title>\n</Entry>\n</Asx>", false},
       {"indented entries", kHeader + "  <Entry>\n  <Title>t</Title>\n  </Entry>\n" + entry + "</Asx>", false},
       {"entries in another letter case", kHeader + "<entry>\n<title>t</title>\n</entry>\n</Asx>", false},
-      {"a field in another letter case", kHeader + "<Entry>\n<Title>t</Title>\n<ref href=\"/c/t.mp3\"/>\n</Entry>\n</Asx>",
-       false},
+      {"a field in another letter case",
+       kHeader + "<Entry>\n<Title>t</Title>\n<ref href=\"/c/t.mp3\"/>\n</Entry>\n</Asx>", false},
       {"an element the catalogue does not keep",
        kHeader + "<Entry>\n<Title>t</Title>\n<Param Name = \"Rating\" Value = \"5\" />\n</Entry>\n</Asx>", false},
       {"a malformed field line", kHeader + "<Entry>\n<Title>t</Title>\n<Ref nowhere/>\n</Entry>\n</Asx>", false},
       {"a parameter of another name", kHeader + "<Param Name = \"Banner\" Value = \"x\" />\n" + entry + "</Asx>",
        false},
-      {"text behind a NUL", kHeader + "<Entry>\n<Title>t</Title>" + std::string(1, '\0') + "x\n</Entry>\n</Asx>", false},
+      {"text behind a NUL", kHeader + "<Entry>\n<Title>t</Title>" + std::string(1, '\0') + "x\n</Entry>\n</Asx>",
+       false},
       {"lines after the footer", kHeader + entry + "</Asx>\n<Entry>\n", false},
       // The writer's prefixes with other spacing read the same, and a value
       // cut at a quote or a stray "</" reads as shown: a rewrite keeps it so.
@@ -472,7 +475,8 @@ TEST_F(PlaylistTest, ForeignLineFormsAreReadAsTheySay) {
        u"Caps", u"", 0, u"T", u"A", u"/c/t.mp3", 9},
       {"the writer's lines indented by hand, blanks after them",
        "<Asx Version = \"3.0\" >\n  <Param Name = \"ZLDPath\" Value = \"F\" />  \n"
-       "  <Param Name = \"Name\" Value = \"Hand\" />\n  <Param Name = \"Korvane\" />\n  <Entry>\n    <Title>T</Title>\t\n    <Author>A</Author>\n"
+       "  <Param Name = \"Name\" Value = \"Hand\" />\n  <Param Name = \"Korvane\" />\n  <Entry>\n    "
+       "<Title>T</Title>\t\n    <Author>A</Author>\n"
        "    <Ref href = \"/c/t.mp3\"/>\n    <Duration value = \"00:00:02.000\"/>\n  </Entry>\n</Asx>",
        u"Hand", u"F", 1, u"T", u"A", u"/c/t.mp3", 2},
       {"single quotes in the writer's lines",
@@ -686,7 +690,8 @@ TEST_F(PlaylistTest, HandsetHrefsMoveOntoTheStorageRoot) {
   const std::string bytes = kHeader +
                             "<Entry>\n<Ref href = \"\\Storage Card\\Korvane 01\\a.mp3\"/>\n</Entry>\n"
                             "<Entry>\n<Ref href = \"\\Storage Card\"/>\n</Entry>\n"
-                            "<Entry>\n<Ref href = \"\\Card\\" + std::string(476, 'x') + "\"/>\n</Entry>\n</Asx>";
+                            "<Entry>\n<Ref href = \"\\Card\\" +
+                            std::string(476, 'x') + "\"/>\n</Entry>\n</Asx>";
   const std::u16string root = u"/media/user/SD CARD of a rather long label";
   ASSERT_EQ(LoadBytes(bytes, root), 0);
   ASSERT_EQ(cat->TrackCount, 2);  // the third no longer fits once on the root
@@ -700,9 +705,8 @@ TEST_F(PlaylistTest, HandsetHrefsMoveOntoTheStorageRoot) {
 }
 
 TEST_F(PlaylistTest, NulCutsTheLineWhereTheWideStringEnds) {
-  ASSERT_EQ(LoadBytes(kHeader + std::string("<Entry>\n<Title>ab\0cd</Title>\n<Author>ok</Author>\n</Entry>\n</Asx>",
-                                            62)),
-            0);
+  ASSERT_EQ(
+      LoadBytes(kHeader + std::string("<Entry>\n<Title>ab\0cd</Title>\n<Author>ok</Author>\n</Entry>\n</Asx>", 62)), 0);
   ASSERT_EQ(cat->TrackCount, 1);
   EXPECT_TRUE(cat->Tracks[0].Title.Empty());  // no "</" before the NUL
   EXPECT_EQ(cat->Tracks[0].Author, u"ok");

@@ -1,3 +1,5 @@
+#include "catalogue/refresh.h"
+
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -5,7 +7,6 @@
 #include <memory>
 #include <string>
 
-#include "catalogue/refresh.h"
 #include "core/playlist_text.h"
 #include "core/temp_dir.h"
 #include "text/unicode.h"
@@ -24,9 +25,10 @@ TEST(FreeSpace, ThresholdsArePowersOfTenAndDivisorsPowersOfTwo) {
     std::uint64_t bytes;
     const char16_t* text;
   } cases[] = {
-      {0, u"0 o"},           {999, u"999 o"},          {1000, u"0.977 K"},     {512000, u"500 K"},
-      {999999, u"977 K"},    {1000000, u"0.954 M"},    {1638400, u"1.56 M"},   {52428800, u"50 M"},
-      {1073741824, u"1 G"},  // 1024 M: past 999 M the next unit, never the exponent form
+      {0, u"0 o"},           {999, u"999 o"},      {1000, u"0.977 K"},  {512000, u"500 K"},   {999999, u"977 K"},
+      {1000000, u"0.954 M"}, {1638400, u"1.56 M"}, {52428800, u"50 M"}, {1073741824, u"1 G"},  // 1024 M: past 999 M the
+                                                                                               // next unit, never the
+                                                                                               // exponent form
   };
   for (const auto& c : cases) EXPECT_EQ(FormatFreeSpace(c.bytes), c.text) << c.bytes;
 }

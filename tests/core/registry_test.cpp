@@ -1,3 +1,5 @@
+#include "settings/registry.h"
+
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <sys/file.h>
@@ -13,7 +15,6 @@
 #include <vector>
 
 #include "platform/small_file.h"
-#include "settings/registry.h"
 #include "temp_dir.h"
 #include "text/unicode.h"
 
@@ -173,16 +174,14 @@ TEST_F(RegistryFile, WriteChangesOneLineAndKeepsEveryOtherByte) {
        "REGEDIT4\n\n" + k + "\n\"New\"=dword:00000001\n\"New\"=dword:000001f4\n; note\n"},
       {"a new value ends its key's section, before the blank line",
        "REGEDIT4\n\n" + k + "\n\"A\"=dword:00000001\n\n[HKEY_CURRENT_USER\\Other]\n\"B\"=\"x\"\n",
-       "REGEDIT4\n\n" + k + "\n\"A\"=dword:00000001\n\"New\"=dword:000001f4\n"
-       "\n[HKEY_CURRENT_USER\\Other]\n\"B\"=\"x\"\n"},
-      {"CRLF kept, a cut last line kept whole",
-       "REGEDIT4\r\n\r\n" + k + "\r\n\"Cut\"=hex:0",
+       "REGEDIT4\n\n" + k +
+           "\n\"A\"=dword:00000001\n\"New\"=dword:000001f4\n"
+           "\n[HKEY_CURRENT_USER\\Other]\n\"B\"=\"x\"\n"},
+      {"CRLF kept, a cut last line kept whole", "REGEDIT4\r\n\r\n" + k + "\r\n\"Cut\"=hex:0",
        "REGEDIT4\r\n\r\n" + k + "\r\n\"Cut\"=hex:0\r\n\"New\"=dword:000001f4\r\n"},
-      {"a value before any key is not the key's",
-       "REGEDIT4\n\"New\"=dword:00000009\n" + k + "\n",
+      {"a value before any key is not the key's", "REGEDIT4\n\"New\"=dword:00000009\n" + k + "\n",
        "REGEDIT4\n\"New\"=dword:00000009\n" + k + "\n\"New\"=dword:000001f4\n"},
-      {"garbage lines kept, the key added at the end",
-       std::string("REGEDIT4\nbinary\x01\0\xFF\n[unclosed", 25),
+      {"garbage lines kept, the key added at the end", std::string("REGEDIT4\nbinary\x01\0\xFF\n[unclosed", 25),
        std::string("REGEDIT4\nbinary\x01\0\xFF\n[unclosed", 25) + "\n\n" + k + "\n\"New\"=dword:000001f4\n"},
       {"an empty file becomes a store", "", "REGEDIT4\n\n" + k + "\n\"New\"=dword:000001f4\n"},
   };
@@ -238,9 +237,13 @@ TEST_F(RegistryFile, FilesThatAreNotOursAreNeverRewritten) {
   } cases[] = {
       {"no REGEDIT4 line", kKeyLine + "\n\"Lang\"=dword:00000000\n"},
       {"cut in the first line", "REGE"},
-      {"binary", std::string("\x7F" "ELF\x02\x01\x01\0\0\0", 10)},
+      {"binary", std::string("\x7F"
+                             "ELF\x02\x01\x01\0\0\0",
+                             10)},
       {"too large", "REGEDIT4\n" + std::string(5 * 1024 * 1024, ';')},
-      {"UTF-16 without its byte order mark", std::string("R\0E\0G\0E\0D\0I\0T\0" "4\0", 16)},
+      {"UTF-16 without its byte order mark", std::string("R\0E\0G\0E\0D\0I\0T\0"
+                                                         "4\0",
+                                                         16)},
       {"UTF-16 cut in a unit", Utf16LeFile(u"REGEDIT4\n") + "\n"},
       {"UTF-16 with an unpaired surrogate", Utf16LeFile(std::u16string(u"REGEDIT4\n;") + char16_t{0xD800} + u"\n")},
   };

@@ -1,3 +1,5 @@
+#include "playlists/selection.h"
+
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -16,7 +18,6 @@
 #include "core/playlist_text.h"
 #include "core/temp_dir.h"
 #include "platform/replacing_file.h"
-#include "playlists/selection.h"
 #include "resources/texts.h"
 #include "text/unicode.h"
 

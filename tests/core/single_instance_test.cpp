@@ -1,10 +1,11 @@
+#include "platform/single_instance.h"
+
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
-#include "platform/single_instance.h"
 #include "temp_dir.h"
 
 namespace korvane::platform {

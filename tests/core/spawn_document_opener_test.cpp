@@ -237,7 +237,7 @@ TEST_F(SpawnDocumentOpenerTest, ThePlayerIsTheDesktopDefaultForAsxStartedWithout
 
 TEST_F(SpawnDocumentOpenerTest, WithoutADesktopDefaultTheFirstKnownPlayerInPathStarts) {
   Script("xdg-mime", "printf '../../evil.desktop\\n'\n");  // not a plain desktop file name
-  Recorder("audacious");  // it cannot play our playlists: never tried
+  Recorder("audacious");                                   // it cannot play our playlists: never tried
   EXPECT_FALSE(opener.OpenDocument(u"wmplayer.exe"));
   Recorder("totem");
   EXPECT_TRUE(opener.OpenDocument(u"wmplayer.exe"));

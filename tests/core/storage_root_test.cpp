@@ -1,3 +1,5 @@
+#include "settings/storage_root.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,7 +9,6 @@
 
 #include "platform/card_source.h"
 #include "platform/user_dirs.h"
-#include "settings/storage_root.h"
 #include "temp_dir.h"
 #include "text/unicode.h"
 
@@ -125,7 +126,7 @@ TEST_F(CardSourceTest, ListedFoldersComeBeforeAnyMountedVolume) {
   } cases[] = {
       {std::nullopt, {"/media/u/STICK"}},
       {"/a:/b c", {"/a", "/b c"}},
-      {"::/a/::/b//:", {"/a", "/b"}},  // empty entries and trailing "/" dropped
+      {"::/a/::/b//:", {"/a", "/b"}},    // empty entries and trailing "/" dropped
       {"rel:/a:./x:/", {"/a"}},          // relative entries and "/" refused
       {"/b:/a:/b", {"/b", "/a", "/b"}},  // in the order given
       {"", {}},                          // set: no card, even with a volume mounted
@@ -143,18 +144,18 @@ TEST_F(CardSourceTest, MountedRemovableVolumesInTheOrderOfTheirNames) {
   AddPartition("179:1", "mmc/block/mmcblk0/mmcblk0p1");
   WriteFile(dir / "mountinfo",
             "22 1 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw\n"
-            "41 22 8:2 / /media/u/Internal rw shared:2 - ext4 /dev/sda2 rw\n"    // not removable
+            "41 22 8:2 / /media/u/Internal rw shared:2 - ext4 /dev/sda2 rw\n"  // not removable
             "42 22 8:17 / /media/u/My\\040Card rw shared:3 - vfat /dev/sdb1 rw\n"
             "43 22 179:1 / /media/u/A rw shared:4 master:9 - vfat /dev/mmcblk0p1 rw\n"
             "44 22 8:32 / /run/media/u/B rw - exfat /dev/sdc rw\n"
-            "45 22 8:17 / /mnt/usb rw - vfat /dev/sdb1 rw\n"                     // not under /media
-            "46 22 0:45 / /media/u/ram rw - tmpfs tmpfs rw\n"                     // no block device
-            "47 22 8:17 / /media/u/Bad\\09 rw - vfat /dev/sdb1 rw\n"              // broken escape
-            "48 22 8:17 / /media/u/Short rw\n"                                     // fields missing
+            "45 22 8:17 / /mnt/usb rw - vfat /dev/sdb1 rw\n"          // not under /media
+            "46 22 0:45 / /media/u/ram rw - tmpfs tmpfs rw\n"         // no block device
+            "47 22 8:17 / /media/u/Bad\\09 rw - vfat /dev/sdb1 rw\n"  // broken escape
+            "48 22 8:17 / /media/u/Short rw\n"                        // fields missing
             "49 22 8:x / /media/u/Num rw - vfat /dev/sdb1 rw\n"
-            "50 22 8:17 / /media/ rw - vfat /dev/sdb1 rw\n"                       // /media itself
-            "51 22 8:17 / /media/u/My\\040Card rw - vfat /dev/sdb1 rw\n"         // mounted over: one folder
-            "52 22 8:32 / /media/u/Cut rw - exf");                                 // the table cut short
+            "50 22 8:17 / /media/ rw - vfat /dev/sdb1 rw\n"               // /media itself
+            "51 22 8:17 / /media/u/My\\040Card rw - vfat /dev/sdb1 rw\n"  // mounted over: one folder
+            "52 22 8:32 / /media/u/Cut rw - exf");                        // the table cut short
   EXPECT_EQ(platform::ListCards(Source(std::nullopt)), (Cards{"/media/u/A", "/media/u/My Card", "/run/media/u/B"}));
 
   fs::remove(dir / "mountinfo");
@@ -184,8 +185,7 @@ TEST(StorageRootFolders, UserDirsFileNamesTheDocumentsAndMusicFolders) {
        "# XDG_DOCUMENTS_DIR=\"/commented\"\nXDG_DOCUMENTS_DIR=\"/\"\n",
        "~/Documents", "~/Music"},
       {"the last line wins; escapes kept", config,
-       "XDG_MUSIC_DIR=\"/first\"\nXDG_MUSIC_DIR=\"$HOME/My \\\"Songs\\\" \\$1\"\n", "~/Documents",
-       "~/My \"Songs\" $1"},
+       "XDG_MUSIC_DIR=\"/first\"\nXDG_MUSIC_DIR=\"$HOME/My \\\"Songs\\\" \\$1\"\n", "~/Documents", "~/My \"Songs\" $1"},
       {"a relative XDG_CONFIG_HOME is ignored", "cfg", "XDG_MUSIC_DIR=\"/from/dot-config\"\n", "~/Documents",
        "/from/dot-config"},
   };

@@ -1,9 +1,10 @@
+#include "audio/text_fields.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
 #include <string>
 
-#include "audio/text_fields.h"
 #include "text/fixed_text.h"
 #include "text/unicode.h"
 
@@ -15,9 +16,8 @@ TEST(AudioTextFields, TrimTrailingSpacesDropsOnlyTrailingU0020) {
     std::u16string_view in, out;
   };
   const Case cases[] = {
-      {u"Hello   ", u"Hello"}, {u"   ", u""},           {u"", u""},
-      {u"  lead", u"  lead"}, {u"tab\t", u"tab\t"},     {u"nbsp\u00A0", u"nbsp\u00A0"},
-      {u"a b ", u"a b"},
+      {u"Hello   ", u"Hello"},        {u"   ", u""},     {u"", u""}, {u"  lead", u"  lead"}, {u"tab\t", u"tab\t"},
+      {u"nbsp\u00A0", u"nbsp\u00A0"}, {u"a b ", u"a b"},
   };
   for (const Case& c : cases) EXPECT_EQ(audio::TrimTrailingSpaces(c.in), c.out) << text::U8(c.in);
 }

@@ -1,3 +1,5 @@
+#include "resources/texts.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,7 +10,6 @@
 #include <string_view>
 
 #include "resources/string_table.h"
-#include "resources/texts.h"
 
 namespace korvane {
 namespace {
@@ -58,8 +59,8 @@ TEST(StringTable, KeepsTheWordingLetterForLetter) {
       {60503, u"Error"},
       {40051, u"MaSelection"},
       {40551, u"MySelection"},
-      {40537, u"Unkown Artist"},           // the slip is part of the text
-      {40038, u"Piste n°%02u"},           // a format, kept for the caller
+      {40537, u"Unkown Artist"},  // the slip is part of the text
+      {40038, u"Piste n°%02u"},   // a format, kept for the caller
       {604, u"Close"},
   };
   for (const Case& c : cases) {
@@ -89,7 +90,7 @@ TEST(StringTable, LoadStringCutsTerminatesAndNeverSplitsAPair) {
       {5, 4, withPair},  // room for all four units
       {4, 2, u"ab"},     // three would keep only the high surrogate
       {3, 2, u"ab"},
-      {1, 0, u""},       // room for the terminator only
+      {1, 0, u""},  // room for the terminator only
   };
   for (const Case& c : cases) {
     char16_t buffer[8];
@@ -165,7 +166,7 @@ TEST(Texts, CutsMessagesTo399AndCaptionsTo99) {
   const std::u16string pairAtMessageEnd = std::u16string(398, u'm') + u"\U0001F3B5";
   const std::u16string pairAtCaptionEnd = std::u16string(98, u'c') + u"\U0001F3B5";
   const StringEntry module[] = {
-      {1, longText}, {2, pairAtMessageEnd}, {3, pairAtCaptionEnd},
+      {1, longText},   {2, pairAtMessageEnd},   {3, pairAtCaptionEnd},
       {501, longText}, {502, pairAtMessageEnd}, {503, pairAtCaptionEnd},
   };
   struct Case {

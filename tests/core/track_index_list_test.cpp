@@ -1,10 +1,10 @@
+#include "playlists/track_index_list.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <optional>
 #include <vector>
-
-#include "playlists/track_index_list.h"
 
 namespace korvane::playlists {
 namespace {

@@ -112,7 +112,7 @@ TEST_F(TreeRowsTest, TheLastColumnMarksLinesAboveAndBelow) {
     const char* top;
     const char* bottom;
   } cases[] = {
-      {0, true, "", "▼"}, {4, true, "▲", "▼"}, {7, true, "▲", ""},
+      {0, true, "", "▼"},  {4, true, "▲", "▼"},  {7, true, "▲", ""},
       {0, false, "", "v"}, {4, false, "^", "v"}, {7, false, "^", ""},
   };
   for (const Case& c : cases) {

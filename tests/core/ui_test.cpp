@@ -1,3 +1,5 @@
+#include "ui/ui.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -11,7 +13,6 @@
 #include "ui/static_text.h"
 #include "ui/text_grid.h"
 #include "ui/tree_view.h"
-#include "ui/ui.h"
 
 namespace korvane::ui {
 namespace {
@@ -30,9 +31,9 @@ class Recorder : public Dialog {
     SoftKeyBar bar;
     bar.left = {500, u"Action", 0};
     bar.right = {501, u"Quit", -1};
-    bar.menu.items = {MenuItem::Popup(u"Action", {MenuItem::Entry(41, u"First"), MenuItem::Separator(),
-                                                  MenuItem::Entry(42, u"Greyed"),
-                                                  MenuItem::Popup(u"More", {MenuItem::Entry(43, u"Inner")})})};
+    bar.menu.items = {MenuItem::Popup(
+        u"Action", {MenuItem::Entry(41, u"First"), MenuItem::Separator(), MenuItem::Entry(42, u"Greyed"),
+                    MenuItem::Popup(u"More", {MenuItem::Entry(43, u"Inner")})})};
     SetSoftKeyBar(std::move(bar));
   }
   void OnCommand(std::uint32_t command) override {
@@ -163,10 +164,8 @@ TEST(TreeKeys, LeftStepsOutRightStepsInUpAndDownStopAtTheEdges) {
 
 TEST_F(UiTest, PopupGreysOnOpenSkipsSeparatorsAndPostsTheChosenCommand) {
   Recorder dialog(ui);
-  events.Press(vk::SoftLeft).Then([&] {
-    EXPECT_NE(renderer.Grid().ToString().find("First"), std::string::npos);
-  });
-  events.Press(vk::Down).Press(vk::Action);  // on the greyed entry: nothing
+  events.Press(vk::SoftLeft).Then([&] { EXPECT_NE(renderer.Grid().ToString().find("First"), std::string::npos); });
+  events.Press(vk::Down).Press(vk::Action);                   // on the greyed entry: nothing
   events.Press(vk::Down).Press(vk::Right).Press(vk::Action);  // into "More", choose "Inner"
   events.Press(vk::SoftLeft).Press(vk::Back);                 // open and close again
   events.Press(vk::SoftLeft).Press(vk::Action);               // "First"
@@ -200,8 +199,8 @@ TEST_F(UiTest, MessageBoxShowsCaptionTextAndButtonsOverTheDialog) {
     using Recorder::Recorder;
     void OnCommand(std::uint32_t command) override {
       Recorder::OnCommand(command);
-      if (command == 900) answer = GetUi().MessageBox(u"Voulez vous supprimer ?", u"Blue", MessageIcon::Question,
-                                                      MessageButtons::YesNo);
+      if (command == 900)
+        answer = GetUi().MessageBox(u"Voulez vous supprimer ?", u"Blue", MessageIcon::Question, MessageButtons::YesNo);
     }
     int answer = 0;
   } opener(ui);
@@ -267,7 +266,8 @@ TEST_F(UiTest, BackThatAnswersAMessageBoxNeverReachesTheDialogBeneath) {
     using Recorder::Recorder;
     void OnCommand(std::uint32_t command) override {
       Recorder::OnCommand(command);
-      if (command == 900) answers.push_back(GetUi().MessageBox(u"Overwrite ?", u"Blue", MessageIcon::Question, buttons));
+      if (command == 900)
+        answers.push_back(GetUi().MessageBox(u"Overwrite ?", u"Blue", MessageIcon::Question, buttons));
     }
     MessageButtons buttons = MessageButtons::YesNo;
     std::vector<int> answers;

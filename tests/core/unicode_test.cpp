@@ -1,7 +1,8 @@
+#include "text/unicode.h"
+
 #include <gtest/gtest.h>
 
 #include "text/fixed_text.h"
-#include "text/unicode.h"
 
 namespace korvane::text {
 namespace {
@@ -39,11 +40,13 @@ TEST(Unicode, IllFormedInputNeverEscapesAsGarbage) {
     const char* bytes;
     bool valid;
   } cases[] = {
-      {"plain", true},           {"\xC3\xA9", true},        {"\xC3", false},  // cut sequence
-      {"\xC0\xAF", false},       // overlong "/"
-      {"\xED\xA0\x80", false},   // encoded surrogate
+      {"plain", true},
+      {"\xC3\xA9", true},
+      {"\xC3", false},              // cut sequence
+      {"\xC0\xAF", false},          // overlong "/"
+      {"\xED\xA0\x80", false},      // encoded surrogate
       {"\xF4\x90\x80\x80", false},  // above U+10FFFF
-      {"\xE9t\xE9", false},      // Windows-1252 "été"
+      {"\xE9t\xE9", false},         // Windows-1252 "été"
   };
   for (const auto& c : cases) EXPECT_EQ(IsValidUtf8(c.bytes), c.valid) << c.bytes;
   EXPECT_EQ(Utf8ToUtf16("a\xC3"), u"a\uFFFD");
