@@ -10,6 +10,7 @@
 #include "platform/child_spawn.h"
 #include "platform/desktop_player.h"
 #include "platform/file_uri.h"
+#include "text/printable.h"
 #include "text/unicode.h"
 
 namespace korvane::platform {
@@ -30,12 +31,6 @@ bool IsPlaylist(std::string_view file) {
   std::string end(file.substr(file.size() - 4));
   for (char& c : end) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
   return end == ".asx";
-}
-
-// A line break (or any control character) in an argument could read as a
-// second argument to the programs that take it, xdg-open among them.
-bool HasControlCharacter(std::u16string_view path) {
-  return std::any_of(path.begin(), path.end(), [](char16_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); });
 }
 
 bool IsSet(const char* name) {
@@ -75,7 +70,9 @@ bool SpawnDocumentOpener::OpenDocument(std::u16string_view path) {
   // Children that ended since the last look are reaped now, their failures
   // kept for TakeFailedStarts.
   failedStarts_ += children_.Reap();
-  if (path.empty() || HasControlCharacter(path)) return false;
+  // A line break (or any control character) in an argument could read as a
+  // second argument to the programs that take it, xdg-open among them.
+  if (path.empty() || text::HasControlCharacter(path)) return false;
   if (path == kPlayerProgram) return StartPlayer(nullptr);
   const std::string file = text::Utf16ToFileName(path);
   // A name starting with "-" would read as an option of xdg-open.

@@ -1,5 +1,7 @@
 #include "text/printable.h"
 
+#include <algorithm>
+
 #include "text/unicode.h"
 
 namespace korvane::text {
@@ -18,7 +20,13 @@ bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
 }  // namespace
 
-bool IsUnprintable(char32_t cp) { return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F) || IsBidiControl(cp); }
+bool IsControlCharacter(char32_t cp) { return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F); }
+
+bool HasControlCharacter(std::u16string_view text) {
+  return std::any_of(text.begin(), text.end(), [](char16_t c) { return IsControlCharacter(c); });
+}
+
+bool IsUnprintable(char32_t cp) { return IsControlCharacter(cp) || IsBidiControl(cp); }
 
 std::u16string PrintableUnits(std::u16string_view units, LineBreaks breaks) {
   std::u16string shown;

@@ -27,6 +27,11 @@ enum class LineBreaks { Replace, Keep };
 // True when the terminal would act on `cp` rather than show it.
 bool IsUnprintable(char32_t cp);
 
+// C0, DEL or C1: what no name handed to another program may hold, since a
+// line break or the like reads as a second argument there.
+bool IsControlCharacter(char32_t cp);
+bool HasControlCharacter(std::u16string_view text);
+
 // `units` with each unprintable character as '?', still UTF-16. A lone
 // surrogate U+DC80-U+DC9F (the raw byte 0x80-0x9F of a file name, see
 // FileNameToUtf16) is one too; other lone surrogates stay as they are.
