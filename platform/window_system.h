@@ -32,6 +32,12 @@ struct WindowInfo {
   Playback playback = Playback::Unknown;
 };
 
+// Whether `window` bears this class and title, as FindWindow looks: an
+// empty text matches any.
+inline bool BearsNames(const WindowInfo& window, std::u16string_view className, std::u16string_view title) {
+  return (className.empty() || window.className == className) && (title.empty() || window.title == title);
+}
+
 class WindowSystem {
  public:
   virtual ~WindowSystem() = default;

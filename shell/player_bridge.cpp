@@ -10,6 +10,7 @@
 #include "playlists/album_editing.h"
 #include "resources/texts.h"
 #include "settings/settings.h"
+#include "text/printable.h"
 #include "text/unicode.h"
 
 namespace korvane::shell {
@@ -44,13 +45,10 @@ bool IsConfiguredPlayer(const session::App& app, const platform::WindowInfo& win
   return window.className == app.settings.PlayerClass.View() && window.title == app.settings.PlayerTitle.View();
 }
 
-// Calls `each` with every candidate window, in the window system's order;
-// `player` is the one about to play.
-template <class Each>
-void ForEachCandidate(session::App& app, platform::WindowHandle player, Each each) {
-  for (const platform::WindowInfo& window : app.windows->TopLevelWindows())
-    if (window.handle != player && !IsConfiguredPlayer(app, window) && IsCloseCandidate(window, app.windowTitle))
-      each(window);
+// Whether CloseOtherApplications closes `window`; `player` is the one about
+// to play.
+bool IsOtherApplication(const session::App& app, const platform::WindowInfo& window, platform::WindowHandle player) {
+  return window.handle != player && !IsConfiguredPlayer(app, window) && IsCloseCandidate(window, app.windowTitle);
 }
 
 bool StartedHere(const session::App& app, const platform::WindowInfo& window) {
@@ -61,7 +59,22 @@ bool PlaysOrPauses(const platform::WindowInfo& window) {
   return window.playback == platform::Playback::Playing || window.playback == platform::Playback::Paused;
 }
 
-void ShowNoPlayer(session::App& app, ui::Ui& ui, std::uint32_t text) {
+// The player among `windows`, as FindPlayerWindow says.
+platform::WindowHandle PlayerAmong(const session::App& app, const std::vector<platform::WindowInfo>& windows) {
+  const auto named = std::find_if(windows.begin(), windows.end(), [&](const auto& w) {
+    return platform::BearsNames(w, app.settings.PlayerClass.View(), app.settings.PlayerTitle.View());
+  });
+  if (named != windows.end()) return named->handle;
+  if (!settings::PlayerNamesAreDefault(app.settings)) return platform::kNoWindow;
+  // No player here bears the handset's names. Until the user names one, the
+  // player is the one started from here, else one that is playing or
+  // paused: never merely the first one on the bus, which may sit idle.
+  auto player = std::find_if(windows.begin(), windows.end(), [&](const auto& w) { return StartedHere(app, w); });
+  if (player == windows.end()) player = std::find_if(windows.begin(), windows.end(), PlaysOrPauses);
+  return player == windows.end() ? platform::kNoWindow : player->handle;
+}
+
+void ShowCannotPlay(session::App& app, ui::Ui& ui, std::uint32_t text) {
   ui.MessageBox(app.texts.Text(text), app.texts.ShortText(kCannotPlay), ui::MessageIcon::Error, ui::MessageButtons::Ok);
 }
 
@@ -70,10 +83,6 @@ void ShowNoPlayer(session::App& app, ui::Ui& ui, std::uint32_t text) {
 bool HandToRunningPlayer(session::App& app, std::u16string_view playlist) {
   const platform::WindowHandle player = FindPlayerWindow(app);
   return player != platform::kNoWindow && app.windows->OpenFile(player, playlist);
-}
-
-bool HasControlCharacter(std::u16string_view path) {
-  return std::any_of(path.begin(), path.end(), [](char16_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); });
 }
 
 // Copies the regular file `from` whole to `to`, replacing it only when
@@ -91,18 +100,9 @@ void BeginPlayerCommand(session::App& app) {
   if (app.windows) app.windows->BeginCommand();
 }
 
+// One listing serves every rule: on the bus each listing asks every player.
 platform::WindowHandle FindPlayerWindow(session::App& app) {
-  if (!app.windows) return platform::kNoWindow;
-  const platform::WindowHandle named =
-      app.windows->FindWindow(app.settings.PlayerClass.View(), app.settings.PlayerTitle.View());
-  if (named != platform::kNoWindow || !settings::PlayerNamesAreDefault(app.settings)) return named;
-  // No player here bears the handset's names. Until the user names one, the
-  // player is the one started from here, else one that is playing or
-  // paused: never merely the first one on the bus, which may sit idle.
-  const std::vector<platform::WindowInfo> windows = app.windows->TopLevelWindows();
-  auto player = std::find_if(windows.begin(), windows.end(), [&](const auto& w) { return StartedHere(app, w); });
-  if (player == windows.end()) player = std::find_if(windows.begin(), windows.end(), PlaysOrPauses);
-  return player == windows.end() ? platform::kNoWindow : player->handle;
+  return app.windows ? PlayerAmong(app, app.windows->TopLevelWindows()) : platform::kNoWindow;
 }
 
 bool OpenDocument(session::App& app, std::u16string_view path) {
@@ -121,16 +121,18 @@ bool IsCloseCandidate(const platform::WindowInfo& window, std::u16string_view ow
 
 void CloseOtherApplications(session::App& app, ui::Ui& ui) {
   if (!app.settings.CloseOthersFirst || !app.windows) return;
-  const platform::WindowHandle player = FindPlayerWindow(app);
-  int count = 0;
-  ForEachCandidate(app, player, [&](const platform::WindowInfo&) { ++count; });
-  if (count == 0) return;
+  // The player and the candidates come from one listing.
+  const std::vector<platform::WindowInfo> windows = app.windows->TopLevelWindows();
+  const platform::WindowHandle player = PlayerAmong(app, windows);
+  if (std::none_of(windows.begin(), windows.end(), [&](const auto& w) { return IsOtherApplication(app, w, player); }))
+    return;
   if (ui.MessageBox(app.texts.Text(60018), u"KORVANE", ui::MessageIcon::Question, ui::MessageButtons::YesNo) !=
       ui::IdYes)
     return;
   // The user's answer took its own time: what follows is a fresh start.
   BeginPlayerCommand(app);
-  ForEachCandidate(app, player, [&](const platform::WindowInfo& window) { app.windows->SendClose(window.handle); });
+  for (const platform::WindowInfo& window : app.windows->TopLevelWindows())
+    if (IsOtherApplication(app, window, player)) app.windows->SendClose(window.handle);
 }
 
 void PlayPlaylist(session::App& app, ui::Ui& ui, std::u16string_view playlist) {
@@ -139,9 +141,9 @@ void PlayPlaylist(session::App& app, ui::Ui& ui, std::u16string_view playlist) {
   // after a break for a web address): such a playlist is handed over as a
   // copy in the private temporary folder, under a name of our own.
   std::u16string handed(playlist);
-  if (HasControlCharacter(handed)) {
-    if (!app.tempFolder.starts_with(u'/') || HasControlCharacter(app.tempFolder)) {
-      ShowNoPlayer(app, ui, kNoTempFolder);
+  if (text::HasControlCharacter(handed)) {
+    if (!app.tempFolder.starts_with(u'/') || text::HasControlCharacter(app.tempFolder)) {
+      ShowCannotPlay(app, ui, kNoTempFolder);
       return;
     }
     handed = app.tempFolder + u"temp.asx";
@@ -155,7 +157,7 @@ void PlayPlaylist(session::App& app, ui::Ui& ui, std::u16string_view playlist) {
   // With no program able to open a playlist, the user is told rather than
   // left waiting for a player that never comes; one that fails later is
   // heard of when it ends (ReportFailedStarts).
-  if (!OpenDocument(app, handed)) ShowNoPlayer(app, ui, kNoPlayerForPlaylists);
+  if (!OpenDocument(app, handed)) ShowCannotPlay(app, ui, kNoPlayerForPlaylists);
 }
 
 void PlayCurrentTitle(session::App& app, ui::Ui& ui, std::optional<catalogue::ItemData> current) {
@@ -163,7 +165,7 @@ void PlayCurrentTitle(session::App& app, ui::Ui& ui, std::optional<catalogue::It
   // Without a folder of our own the playlist would land wherever Korvane
   // was started from, or where others could read or replace it.
   if (!app.tempFolder.starts_with(u'/')) {
-    ShowNoPlayer(app, ui, kNoTempFolder);
+    ShowCannotPlay(app, ui, kNoTempFolder);
     return;
   }
   const std::u16string path = app.tempFolder + u"temp.asx";
@@ -197,7 +199,7 @@ void PlayOrStop(session::App& app) {
 
 void ReportFailedStarts(session::App& app, ui::Ui& ui) {
   if (!app.opener || app.opener->TakeFailedStarts() == 0) return;
-  ShowNoPlayer(app, ui, app.env.superuser ? kNoPlayerAsRoot : kNoPlayerForPlaylists);
+  ShowCannotPlay(app, ui, app.env.superuser ? kNoPlayerAsRoot : kNoPlayerForPlaylists);
 }
 
 void OpenHelp(session::App& app) {

@@ -134,11 +134,8 @@ std::vector<WindowInfo> MprisWindowSystem::TopLevelWindows() {
 }
 
 WindowHandle MprisWindowSystem::FindWindow(std::u16string_view className, std::u16string_view title) {
-  for (const WindowInfo& window : TopLevelWindows()) {
-    if ((className.empty() || window.className == className) && (title.empty() || window.title == title)) {
-      return window.handle;
-    }
-  }
+  for (const WindowInfo& window : TopLevelWindows())
+    if (BearsNames(window, className, title)) return window.handle;
   return kNoWindow;
 }
 
