@@ -9,6 +9,7 @@
 
 #include "app/inspect/commands.h"
 #include "app/inspect/json.h"
+#include "app/inspect/track_json.h"
 #include "audio/duration_estimator.h"
 #include "audio/mp3_reader.h"
 #include "catalogue/album_loader.h"
@@ -107,20 +108,8 @@ void PrintJson(const Catalogue& cat) {
         .String(U8(album.PlaylistPath.View()))
         .Key("Titles")
         .BeginArray();
-    for (int t = 0; t < cat.TrackCount; ++t) {
-      const auto& track = cat.Tracks[t];
-      if (track.AlbumIndex != row) continue;
-      json.BeginObject()
-          .Key("Title")
-          .String(U8(track.Title.View()))
-          .Key("Author")
-          .String(U8(track.Author.View()))
-          .Key("Href")
-          .String(U8(track.Href.View()))
-          .Key("Duration")
-          .Number(track.Duration)
-          .EndObject();
-    }
+    for (int t = 0; t < cat.TrackCount; ++t)
+      if (cat.Tracks[t].AlbumIndex == row) TrackJson(json, cat.Tracks[t]);
     json.EndArray().EndObject();
   }
   json.EndArray().EndObject();

@@ -6,6 +6,7 @@
 
 #include "app/inspect/commands.h"
 #include "app/inspect/json.h"
+#include "app/inspect/track_json.h"
 #include "catalogue/album_loader.h"
 #include "text/printable.h"
 #include "text/unicode.h"
@@ -49,19 +50,7 @@ void PrintJson(const catalogue::Catalogue& cat, int row) {
       .Bool(album.Marked != 0)
       .Key("Titles")
       .BeginArray();
-  for (int i = 0; i < cat.TrackCount; ++i) {
-    const auto& t = cat.Tracks[i];
-    json.BeginObject()
-        .Key("Title")
-        .String(U8(t.Title.View()))
-        .Key("Author")
-        .String(U8(t.Author.View()))
-        .Key("Href")
-        .String(U8(t.Href.View()))
-        .Key("Duration")
-        .Number(t.Duration)
-        .EndObject();
-  }
+  for (int i = 0; i < cat.TrackCount; ++i) TrackJson(json, cat.Tracks[i]);
   json.EndArray().EndObject();
   std::printf("%s\n", json.Text().c_str());
 }
