@@ -2,8 +2,11 @@
 
 #include <string>
 
+#include "resources/control_ids.h"
 #include "resources/icons.h"
+#include "resources/menus.h"
 #include "resources/templates/templates.h"
+#include "resources/text_ids.h"
 #include "session/front_dialog.h"
 #include "ui/edit_box.h"
 #include "ui/static_text.h"
@@ -11,26 +14,26 @@
 namespace korvane::dialogs {
 namespace {
 
-constexpr int kIcon = -1;  // the picture that shows the program's icon
+namespace id = resources::control::about;
+namespace text_id = resources::text_id;
+
 constexpr int kProgramIcon = 130;
-constexpr int kVersion = 1046;
-constexpr int kDescription = 1012;
-constexpr int kCredits = 1048;
 
 }  // namespace
 
 AboutBox::AboutBox(ui::Ui& ui, session::App& app) : ui::Dialog(ui, resources::kTemplate174), app_(app) {}
 
 bool AboutBox::OnInit() {
-  if (!session::OpenInFront(*this, app_, 175)) return false;
-  SetTitle(std::u16string(app_.texts.Text(50025)));
+  if (!session::OpenInFront(*this, app_, resources::kCloseBar)) return false;
+  SetTitle(std::u16string(app_.texts.Text(text_id::kAboutTitle)));
   if (const auto glyph = resources::LoadIcon(kProgramIcon))
-    ItemAs<ui::Picture>(kIcon)->SetGlyph(glyph->unicode, glyph->ascii);
-  Item(kVersion)->SetText(app_.texts.Text(50030));
-  for (const auto& [id, text] : {std::pair{kDescription, 50029u}, std::pair{kCredits, 50031u}}) {
-    auto& box = *ItemAs<ui::EditBox>(id);
-    box.SetReadOnly(true);
-    box.SetText(app_.texts.Text(text));
+    ItemAs<ui::Picture>(id::kIcon)->SetGlyph(glyph->unicode, glyph->ascii);
+  Item(id::kVersion)->SetText(app_.texts.Text(text_id::kAboutVersion));
+  for (const auto& [box, text] :
+       {std::pair{id::kDescription, text_id::kAboutDescription}, std::pair{id::kCredits, text_id::kAboutCredits}}) {
+    auto& edit = *ItemAs<ui::EditBox>(box);
+    edit.SetReadOnly(true);
+    edit.SetText(app_.texts.Text(text));
   }
   return true;
 }

@@ -11,7 +11,11 @@
 #include "platform/replacing_file.h"
 #include "platform/same_file.h"
 #include "playlists/album_names.h"
+#include "resources/commands.h"
+#include "resources/control_ids.h"
+#include "resources/menus.h"
 #include "resources/templates/templates.h"
+#include "resources/text_ids.h"
 #include "session/front_dialog.h"
 #include "text/unicode.h"
 #include "ui/edit_box.h"
@@ -20,16 +24,12 @@
 namespace korvane::dialogs {
 namespace {
 
-constexpr int kNameLabel = 1019;
-constexpr int kNameBox = 1011;
-constexpr int kFileLabel = 1020;
-constexpr int kPathBox = 1010;  // the album's path, then the new path
-constexpr std::uint32_t kSave = 40054;
-constexpr std::uint32_t kCancelKey = 50002;
+namespace id = resources::control::album_name;
+namespace command = resources::command;
+namespace text_id = resources::text_id;
+
 constexpr std::size_t kTextRoom = 259;    // what is read back from a box
 constexpr std::size_t kCaptionTail = 20;  // the clash question shows the path's end
-
-constexpr std::uint32_t kOldFileKept = 60036;  // renamed, but the old file is still there
 
 // Everything up to and including the last "/"; empty when there is none.
 std::u16string FolderPart(std::u16string_view path) {
@@ -98,19 +98,19 @@ AlbumNameDialog::AlbumNameDialog(ui::Ui& ui, session::App& app, int albumRow)
     : Dialog(ui, resources::kTemplate120), app_(app), albumRow_(albumRow) {}
 
 bool AlbumNameDialog::OnInit() {
-  if (!session::OpenInFront(*this, app_, 143)) return false;
-  SetTitle(std::u16string(app_.texts.Text(40052)));
+  if (!session::OpenInFront(*this, app_, resources::kAlbumNameBar)) return false;
+  SetTitle(std::u16string(app_.texts.Text(text_id::kAlbumRenameTitle)));
 
-  auto* name = ItemAs<ui::EditBox>(kNameBox);
+  auto* name = ItemAs<ui::EditBox>(id::kNameBox);
   name->SetLimit(kTextRoom);
-  ItemAs<ui::EditBox>(kPathBox)->SetLimit(kTextRoom);
+  ItemAs<ui::EditBox>(id::kPathBox)->SetLimit(kTextRoom);
   const catalogue::Catalogue& catalogue = *app_.catalogue;
   if (albumRow_ >= 0 && albumRow_ < catalogue.AlbumCount) {
-    Item(kPathBox)->SetText(catalogue.Albums[albumRow_].PlaylistPath.View());
+    Item(id::kPathBox)->SetText(catalogue.Albums[albumRow_].PlaylistPath.View());
     name->SetText(catalogue.Albums[albumRow_].DisplayName.View());
   }
-  Item(kFileLabel)->SetText(app_.texts.Text(40062));
-  Item(kNameLabel)->SetText(app_.texts.Text(40063));
+  Item(id::kFileLabel)->SetText(app_.texts.Text(text_id::kNewFileLabel));
+  Item(id::kNameLabel)->SetText(app_.texts.Text(text_id::kNewTitleLabel));
   SetFocus(name);
   OverrideKey(ui::vk::Back);
   return true;
@@ -121,9 +121,9 @@ void AlbumNameDialog::OnHotKey(const ui::KeyEvent& key) {
 }
 
 void AlbumNameDialog::OnCommand(std::uint32_t command) {
-  if (command == kSave)
+  if (command == command::kConfirm)
     Save();
-  else if (command == ui::IdCancel || command == kCancelKey)
+  else if (command == ui::IdCancel || command == command::kCancel)
     EndDialog(static_cast<int>(command));
 }
 
@@ -133,33 +133,33 @@ bool AlbumNameDialog::RefuseName(std::u16string_view name) {
   // Korvane's own files there.
   const playlists::AlbumNameFault fault = playlists::CheckTypedAlbumName(name);
   if (fault == playlists::AlbumNameFault::None) return false;
-  GetUi().MessageBox(app_.texts.Text(playlists::AlbumNameFaultText(fault)), app_.texts.ShortText(60003),
-                     ui::MessageIcon::Warning, ui::MessageButtons::Ok);
+  GetUi().MessageBox(app_.texts.Text(playlists::AlbumNameFaultText(fault)),
+                     app_.texts.ShortText(text_id::kErrorCaption), ui::MessageIcon::Warning, ui::MessageButtons::Ok);
   return true;
 }
 
 void AlbumNameDialog::Save() {
   const catalogue::Catalogue& catalogue = *app_.catalogue;
   if (albumRow_ < 0 || albumRow_ >= catalogue.AlbumCount) {
-    EndDialog(kSave);
+    EndDialog(command::kConfirm);
     return;
   }
   const std::u16string oldPath(catalogue.Albums[albumRow_].PlaylistPath.View());
   catalogue::LineSource source;
   if (!source.Open(text::Utf16ToFileName(oldPath))) return;  // card gone: only Cancel is left
 
-  const std::u16string name(Item(kNameBox)->Text());
+  const std::u16string name(Item(id::kNameBox)->Text());
   if (RefuseName(name)) return;
-  const std::u16string newPath = FolderPart(Item(kPathBox)->Text()) + name + u".asx";
-  Item(kPathBox)->SetText(newPath);
+  const std::u16string newPath = FolderPart(Item(id::kPathBox)->Text()) + name + u".asx";
+  Item(id::kPathBox)->SetText(newPath);
   // On a card that ignores letter case, "Rock" renamed "ROCK" names the
   // album's own file: nothing to ask, and nothing to remove afterwards.
   const bool itself = platform::SameFile(text::Utf16ToFileName(newPath), text::Utf16ToFileName(oldPath));
   if (!itself && Exists(newPath)) {
     const std::u16string_view tail =
         std::u16string_view(newPath).substr(newPath.size() > kCaptionTail ? newPath.size() - kCaptionTail : 0);
-    if (GetUi().MessageBox(app_.texts.Text(40053), tail, ui::MessageIcon::Information, ui::MessageButtons::YesNo) !=
-        ui::IdYes)
+    if (GetUi().MessageBox(app_.texts.Text(text_id::kAlbumNameTaken), tail, ui::MessageIcon::Information,
+                           ui::MessageButtons::YesNo) != ui::IdYes)
       return;
   }
 
@@ -177,13 +177,13 @@ void AlbumNameDialog::Save() {
   // A rename that did not happen is told with the usual playlist-write
   // failure, so that the user does not think it did.
   if (!placed) {
-    GetUi().MessageBox(app_.texts.Text(60008), app_.texts.ShortText(60003), ui::MessageIcon::Error,
-                       ui::MessageButtons::Ok);
+    GetUi().MessageBox(app_.texts.Text(text_id::kCardNotWritable), app_.texts.ShortText(text_id::kErrorCaption),
+                       ui::MessageIcon::Error, ui::MessageButtons::Ok);
   } else if (!itself && !platform::RemoveAndSync(text::Utf16ToFileName(oldPath))) {
-    GetUi().MessageBox(app_.texts.Text(kOldFileKept), app_.texts.ShortText(60003), ui::MessageIcon::Warning,
-                       ui::MessageButtons::Ok);
+    GetUi().MessageBox(app_.texts.Text(text_id::kOldFileKept), app_.texts.ShortText(text_id::kErrorCaption),
+                       ui::MessageIcon::Warning, ui::MessageButtons::Ok);
   }
-  EndDialog(kSave);
+  EndDialog(command::kConfirm);
 }
 
 }  // namespace korvane::dialogs

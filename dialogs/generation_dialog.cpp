@@ -7,7 +7,11 @@
 #include <string>
 
 #include "playlists/album_names.h"
-#include "resources/dialog_templates.h"
+#include "resources/commands.h"
+#include "resources/control_ids.h"
+#include "resources/menus.h"
+#include "resources/templates/templates.h"
+#include "resources/text_ids.h"
 #include "session/front_dialog.h"
 #include "text/unicode.h"
 #include "ui/edit_box.h"
@@ -16,10 +20,10 @@
 namespace korvane::dialogs {
 namespace {
 
-constexpr int kTemplate = 111;
-constexpr int kSourceLabel = 1014, kSources = 40202, kTitleLabel = 1015, kTitle = 1010, kQuick = 1032,
-              kResultGroup = 1043, kStatus = 1016, kAdded = 40204, kAddedSpinner = 40205;
-constexpr std::uint32_t kGenerate = 40054, kQuit = 102, kClose = 50002;
+namespace id = resources::control::generation;
+namespace command = resources::command;
+namespace text_id = resources::text_id;
+
 constexpr std::int32_t kRootEntry = 1;
 constexpr std::size_t kTitleRoom = 99;
 
@@ -49,10 +53,11 @@ bool SomethingAt(std::u16string_view path) {
 // the screen drawn again at once, since the generation keeps the thread.
 class GenerationDialog::Progress : public playlists::ProgressSink {
  public:
-  explicit Progress(GenerationDialog& dialog) : dialog_(dialog), inProgress_(dialog.app_.texts.Text(40041)) {}
+  explicit Progress(GenerationDialog& dialog)
+      : dialog_(dialog), inProgress_(dialog.app_.texts.Text(text_id::kInProgress)) {}
 
   void Accepted(std::u16string_view fileName) override {
-    auto& list = *dialog_.ItemAs<ui::ListBox>(kAdded);
+    auto& list = *dialog_.ItemAs<ui::ListBox>(id::kAdded);
     list.SetCurSel(list.AddString(fileName));
     dialog_.SetStatus(inProgress_ + u" " + Number(++count_) + u" : " + std::u16string(fileName));
     dialog_.GetUi().Repaint();
@@ -67,26 +72,27 @@ class GenerationDialog::Progress : public playlists::ProgressSink {
   unsigned count_ = 0;
 };
 
-GenerationDialog::GenerationDialog(ui::Ui& ui, session::App& app)
-    : Dialog(ui, *resources::FindDialogTemplate(kTemplate)), app_(app) {}
+GenerationDialog::GenerationDialog(ui::Ui& ui, session::App& app) : Dialog(ui, resources::kTemplate111), app_(app) {}
 
 bool GenerationDialog::OnInit() {
-  if (!session::OpenInFront(*this, app_, 142)) return false;
+  if (!session::OpenInFront(*this, app_, resources::kGenerationBar)) return false;
 
-  auto& sources = *ItemAs<ui::ListBox>(kSources);
+  auto& sources = *ItemAs<ui::ListBox>(id::kSources);
   for (const auto& source : playlists::ListMusicSources(app_.storageRoot.View()))
     sources.SetItemData(sources.AddString(source.text), source.isRoot ? kRootEntry : 0);
   sources.SetCurSel(0);
-  auto& title = *ItemAs<ui::EditBox>(kTitle);
+  auto& title = *ItemAs<ui::EditBox>(id::kTitle);
   title.SetLimit(kTitleRoom);
   if (sources.Count() > 0) title.SetText(DefaultTitle());
 
-  SetTitle(std::u16string(app_.texts.Text(40040)));
-  ItemAs<ui::CheckBox>(kQuick)->SetChecked(true);
+  SetTitle(std::u16string(app_.texts.Text(text_id::kGenerationTitle)));
+  ItemAs<ui::CheckBox>(id::kQuick)->SetChecked(true);
   ShowResultList(false);
-  constexpr std::array<std::pair<int, std::uint32_t>, 4> kLabels = {
-      {{kSourceLabel, 40064}, {kTitleLabel, 40065}, {kQuick, 40066}, {kResultGroup, 40067}}};
-  for (const auto& [id, text] : kLabels) Item(id)->SetText(app_.texts.Text(text));
+  constexpr std::array<std::pair<int, std::uint32_t>, 4> kLabels = {{{id::kSourceLabel, text_id::kMusicFolderLabel},
+                                                                     {id::kTitleLabel, text_id::kAlbumTitleLabel},
+                                                                     {id::kQuick, text_id::kQuickCalculationLabel},
+                                                                     {id::kResultGroup, text_id::kResultLabel}}};
+  for (const auto& [control, text] : kLabels) Item(control)->SetText(app_.texts.Text(text));
 
   OverrideKey(ui::vk::Back);
   SetFocus(&sources);
@@ -94,14 +100,14 @@ bool GenerationDialog::OnInit() {
 }
 
 void GenerationDialog::OnCommand(std::uint32_t command) {
-  if (command == kGenerate || command == kQuit)
+  if (command == command::kConfirm || command == command::kQuit)
     Generate();
-  else if (command == ui::IdCancel || command == kClose)
+  else if (command == ui::IdCancel || command == command::kCancel)
     EndDialog(static_cast<int>(command));
 }
 
 void GenerationDialog::OnSelectionChange(int controlId) {
-  if (controlId == kSources) SourceChosen();
+  if (controlId == id::kSources) SourceChosen();
 }
 
 void GenerationDialog::OnHotKey(const ui::KeyEvent& key) {
@@ -110,31 +116,31 @@ void GenerationDialog::OnHotKey(const ui::KeyEvent& key) {
 }
 
 std::u16string GenerationDialog::DefaultTitle() const {
-  const auto& sources = *ItemAs<ui::ListBox>(kSources);
+  const auto& sources = *ItemAs<ui::ListBox>(id::kSources);
   const int entry = sources.CurSel();
   if (sources.ItemData(entry) == kRootEntry) return playlists::NextFreeAlbumFolderName(app_.storageRoot.View());
   return std::u16string(sources.ItemText(entry));
 }
 
 void GenerationDialog::SourceChosen() {
-  if (ItemAs<ui::ListBox>(kSources)->CurSel() < 0) return;
-  Item(kTitle)->SetText(DefaultTitle());
-  ItemAs<ui::ListBox>(kAdded)->ResetContent();
+  if (ItemAs<ui::ListBox>(id::kSources)->CurSel() < 0) return;
+  Item(id::kTitle)->SetText(DefaultTitle());
+  ItemAs<ui::ListBox>(id::kAdded)->ResetContent();
   ShowResultList(false);
   SetStatus({});
 }
 
 void GenerationDialog::Generate() {
-  const auto& sources = *ItemAs<ui::ListBox>(kSources);
+  const auto& sources = *ItemAs<ui::ListBox>(id::kSources);
   if (sources.Count() == 0) {
     GetUi().Beep();
     return;
   }
   const int entry = sources.CurSel();
   if (entry < 0) return;
-  const std::u16string title(Item(kTitle)->Text());
+  const std::u16string title(Item(id::kTitle)->Text());
   if (title.empty()) {
-    Message(app_.texts.Text(60004), 60003, ui::MessageIcon::Warning);
+    Message(app_.texts.Text(text_id::kEnterTheAlbumName), text_id::kErrorCaption, ui::MessageIcon::Warning);
     return;
   }
   const playlists::MusicSource source{std::u16string(sources.ItemText(entry)), sources.ItemData(entry) == kRootEntry};
@@ -146,7 +152,7 @@ void GenerationDialog::Generate() {
   // its reason before anything is asked or moved; a folder's playlist must
   // not be one of Korvane's own either.
   if (const std::uint32_t why = playlists::UnusableFolderNameText(plan.folderName)) {
-    Message(app_.texts.Text(why), 60003, ui::MessageIcon::Warning);
+    Message(app_.texts.Text(why), text_id::kErrorCaption, ui::MessageIcon::Warning);
     return;
   }
   const playlists::AlbumNameFault fault = source.isRoot ? playlists::CheckTypedAlbumName(title)
@@ -154,14 +160,14 @@ void GenerationDialog::Generate() {
                                               ? playlists::AlbumNameFault::KorvanesOwn
                                               : playlists::AlbumNameFault::None;
   if (fault != playlists::AlbumNameFault::None) {
-    Message(app_.texts.Text(playlists::AlbumNameFaultText(fault)), 60003, ui::MessageIcon::Warning);
+    Message(app_.texts.Text(playlists::AlbumNameFaultText(fault)), text_id::kErrorCaption, ui::MessageIcon::Warning);
     return;
   }
-  SetStatus(app_.texts.Text(40041));
+  SetStatus(app_.texts.Text(text_id::kInProgress));
 
-  const auto refused = [this] { SetStatus(app_.texts.Text(40043)); };
+  const auto refused = [this] { SetStatus(app_.texts.Text(text_id::kActionCanceled)); };
   if (SomethingAt(plan.playlistPath) &&
-      GetUi().MessageBox(app_.texts.Text(40042), plan.folderName, ui::MessageIcon::Information,
+      GetUi().MessageBox(app_.texts.Text(text_id::kFileNameTaken), plan.folderName, ui::MessageIcon::Information,
                          ui::MessageButtons::YesNo) != ui::IdYes) {
     refused();
     return;
@@ -172,7 +178,7 @@ void GenerationDialog::Generate() {
   std::optional<playlists::Gathering> gathering;
   const auto tellStopped = [this](const playlists::Gathering& stopped) {
     if (const std::uint32_t text = playlists::GatheringStopText(stopped))
-      Message(app_.texts.Text(text), 60003, ui::MessageIcon::Error);
+      Message(app_.texts.Text(text), text_id::kErrorCaption, ui::MessageIcon::Error);
   };
   if (source.isRoot) {
     gathering = playlists::GatherRootMusic(app_.storageRoot.View(), plan.folderPath);
@@ -182,16 +188,17 @@ void GenerationDialog::Generate() {
       return;
     }
   }
-  const bool fastMode = ItemAs<ui::CheckBox>(kQuick)->Checked();
-  if (!fastMode && GetUi().MessageBox(app_.texts.Text(40044), app_.texts.ShortText(40045), ui::MessageIcon::Information,
+  const bool fastMode = ItemAs<ui::CheckBox>(id::kQuick)->Checked();
+  if (!fastMode && GetUi().MessageBox(app_.texts.Text(text_id::kPreciseDurationIsSlow),
+                                      app_.texts.ShortText(text_id::kBeCarefulCaption), ui::MessageIcon::Information,
                                       ui::MessageButtons::YesNo) != ui::IdYes) {
     // Nothing is generated: told as the refused overwrite is, the result
     // list left as it was. The gathered files stay in their new folder.
     refused();
     return;
   }
-  const bool listWasShown = Item(kAdded)->Visible();
-  const int result = Run(std::u16string(Item(kTitle)->Text()), plan, fastMode);
+  const bool listWasShown = Item(id::kAdded)->Visible();
+  const int result = Run(std::u16string(Item(id::kTitle)->Text()), plan, fastMode);
   // The program is ending: nothing was written, and the files gathered so
   // far stay in their new folder rather than keep the end waiting.
   if (result == playlists::kGenerationStopped) return;
@@ -200,7 +207,7 @@ void GenerationDialog::Generate() {
                                                     : playlists::GatheringFault::NoTitleAccepted);
     tellStopped(*gathering);
   } else if (result < 0) {
-    Message(app_.texts.Text(60008), 60003, ui::MessageIcon::Error);
+    Message(app_.texts.Text(text_id::kCardNotWritable), text_id::kErrorCaption, ui::MessageIcon::Error);
   }
   ShowResult(result, listWasShown);
 }
@@ -219,21 +226,21 @@ void GenerationDialog::ShowResult(int result, bool listWasShown) {
   if (result <= 0) {
     // Nothing was written: the list goes back to how it was before.
     ShowResultList(listWasShown);
-    SetStatus(app_.texts.Text(40047));
+    SetStatus(app_.texts.Text(text_id::kNoFileFound));
     return;
   }
-  SetStatus(FillCount(app_.texts.Text(40046), static_cast<unsigned>(result)));
-  auto& added = *ItemAs<ui::ListBox>(kAdded);
+  SetStatus(FillCount(app_.texts.Text(text_id::kTitlesAdded), static_cast<unsigned>(result)));
+  auto& added = *ItemAs<ui::ListBox>(id::kAdded);
   added.SetCurSel(0);
   ShowResultList(true);
   SetFocus(&added);
 }
 
-void GenerationDialog::SetStatus(std::u16string_view text) { Item(kStatus)->SetText(text); }
+void GenerationDialog::SetStatus(std::u16string_view text) { Item(id::kStatus)->SetText(text); }
 
 void GenerationDialog::ShowResultList(bool visible) {
-  Item(kAdded)->Show(visible);
-  Item(kAddedSpinner)->Show(visible);
+  Item(id::kAdded)->Show(visible);
+  Item(id::kAddedSpinner)->Show(visible);
 }
 
 void GenerationDialog::Message(std::u16string_view text, std::uint32_t caption, ui::MessageIcon icon) {

@@ -6,7 +6,11 @@
 
 #include "platform/directory.h"
 #include "platform/program_files.h"
+#include "resources/commands.h"
+#include "resources/control_ids.h"
+#include "resources/menus.h"
 #include "resources/templates/templates.h"
+#include "resources/text_ids.h"
 #include "session/front_dialog.h"
 #include "settings/settings.h"
 #include "text/unicode.h"
@@ -16,26 +20,16 @@
 namespace korvane::dialogs {
 namespace {
 
-constexpr int kLanguageLabel = 1051;
-constexpr int kLanguageList = 40202;
-constexpr int kRandomOrderBox = 1053;
-constexpr int kCloseOthersBox = 1054;
-constexpr int kSkinLabel = 1055;
-constexpr int kPlayerHint = 1057;  // where the media player is named
-constexpr int kSkinList = 40207;
-constexpr int kAutoPlayBox = 1052;  // never shown, never read
-constexpr int kSkinsParent = 1056;  // carries the folder of "skins" to the confirmation
-constexpr std::uint32_t kClose = 1;
-constexpr std::uint32_t kSaveKey = 102;
-constexpr std::uint32_t kCancelKey = 50002;
-constexpr std::uint32_t kQuit = 102;  // the main window's command that ends the program
+namespace id = resources::control::options;
+namespace command = resources::command;
+namespace text_id = resources::text_id;
 
 struct LanguageEntry {
   std::uint32_t text;
   std::int32_t languageOffset;
 };
-constexpr auto kLanguages =
-    std::to_array<LanguageEntry>({{60012, resources::FrenchOffset}, {60013, resources::EnglishOffset}});
+constexpr auto kLanguages = std::to_array<LanguageEntry>(
+    {{text_id::kFrench, resources::FrenchOffset}, {text_id::kEnglish, resources::EnglishOffset}});
 
 // Each control the dialog fills: its text (0 for none), the flag of the
 // settings a check box shows and saves, and whether the first start, which
@@ -47,13 +41,13 @@ struct OptionControl {
   bool shownAtFirstStart;
 };
 constexpr auto kOptionControls = std::to_array<OptionControl>({
-    {kLanguageLabel, 60009, nullptr, true},
-    {kRandomOrderBox, 60014, &settings::Settings::RandomOrder, false},
-    {kCloseOthersBox, 60017, &settings::Settings::CloseOthersFirst, false},
-    {kSkinLabel, 60019, nullptr, false},
-    {kSkinList, 0, nullptr, false},
-    {kPlayerHint, 60020, nullptr, false},
-    {kAutoPlayBox, 60010, nullptr, false},
+    {id::kLanguageLabel, text_id::kLanguageLabel, nullptr, true},
+    {id::kRandomOrderBox, text_id::kRandomOrderLabel, &settings::Settings::RandomOrder, false},
+    {id::kCloseOthersBox, text_id::kCloseOthersLabel, &settings::Settings::CloseOthersFirst, false},
+    {id::kSkinLabel, text_id::kSkinLabel, nullptr, false},
+    {id::kSkinList, 0, nullptr, false},
+    {id::kPlayerHint, text_id::kPlayerHint, nullptr, false},
+    {id::kAutoPlayBox, text_id::kAutoPlayLabel, nullptr, false},
 });
 
 bool FileExists(const std::string& path) {
@@ -86,17 +80,17 @@ OptionsDialog::OptionsDialog(ui::Ui& ui, session::App& app)
 bool OptionsDialog::OnInit() {
   resources::Texts& texts = app_.texts;
   const bool firstRun = app_.settings.FirstRun;
-  if (!session::OpenInFront(*this, app_, firstRun ? 175 : 176)) return false;
+  if (!session::OpenInFront(*this, app_, firstRun ? resources::kCloseBar : resources::kOptionsBar)) return false;
 
-  SetTitle(std::u16string(texts.Text(60011)));
+  SetTitle(std::u16string(texts.Text(text_id::kOptionsTitle)));
   for (const auto& control : kOptionControls) {
     if (control.text != 0) Item(control.id)->SetText(texts.Text(control.text));
     if (control.flag) ItemAs<ui::CheckBox>(control.id)->SetChecked(app_.settings.*control.flag);
   }
-  Item(kSkinsParent)->SetText(skinsParent_);
-  FillSkinList(*ItemAs<ui::ListBox>(kSkinList), text::Utf16ToFileName(skinsParent_) + "/skins");
+  Item(id::kSkinsParent)->SetText(skinsParent_);
+  FillSkinList(*ItemAs<ui::ListBox>(id::kSkinList), text::Utf16ToFileName(skinsParent_) + "/skins");
 
-  auto& languages = *ItemAs<ui::ListBox>(kLanguageList);
+  auto& languages = *ItemAs<ui::ListBox>(id::kLanguageList);
   for (const auto& language : kLanguages)
     languages.SetItemData(languages.AddString(texts.Text(language.text)), language.languageOffset);
   languages.SetCurSel(texts.LanguageOffset != 0 ? 1 : 0);
@@ -114,9 +108,9 @@ void OptionsDialog::OnHotKey(const ui::KeyEvent& key) {
 }
 
 void OptionsDialog::OnCommand(std::uint32_t command) {
-  if (command == kClose || command == kSaveKey)
+  if (command == command::kClose || command == command::kSaveOptions)
     Confirm(command);
-  else if (command == ui::IdCancel || command == kCancelKey)
+  else if (command == ui::IdCancel || command == command::kCancel)
     EndDialog(static_cast<int>(command));
 }
 
@@ -137,7 +131,7 @@ void OptionsDialog::Confirm(std::uint32_t command) {
 }
 
 void OptionsDialog::SaveLanguage() {
-  const auto& languages = *ItemAs<ui::ListBox>(kLanguageList);
+  const auto& languages = *ItemAs<ui::ListBox>(id::kLanguageList);
   if (languages.CurSel() < 0) return;
   const std::int32_t chosen = languages.ItemData(languages.CurSel());
   resources::Texts& texts = app_.texts;
@@ -147,21 +141,21 @@ void OptionsDialog::SaveLanguage() {
   // The message speaks the newly chosen language; the run keeps the old one.
   const std::int32_t previous = texts.LanguageOffset;
   texts.LanguageOffset = chosen;
-  const std::u16string_view caption = texts.ShortText(60009);
-  const std::u16string_view message = texts.Text(60015);
+  const std::u16string_view caption = texts.ShortText(text_id::kLanguageLabel);
+  const std::u16string_view message = texts.Text(text_id::kRestartForTheLanguage);
   GetUi().MessageBox(message, caption, ui::MessageIcon::None, ui::MessageButtons::Ok);
   texts.LanguageOffset = previous;
   // Posted, so this dialog ends before the main window quits.
-  GetUi().Stack().front()->PostCommand(kQuit);
+  GetUi().Stack().front()->PostCommand(command::kQuit);
 }
 
 void OptionsDialog::SaveSkin() {
-  const auto& skins = *ItemAs<ui::ListBox>(kSkinList);
+  const auto& skins = *ItemAs<ui::ListBox>(id::kSkinList);
   const int selected = skins.CurSel();
   if (selected < 0) return;
   std::u16string folder(kDefaultSkinFolder);
   if (selected > 0) {
-    folder = std::u16string(Item(kSkinsParent)->Text()) + u"/skins/";
+    folder = std::u16string(Item(id::kSkinsParent)->Text()) + u"/skins/";
     folder += skins.ItemText(selected);
     folder += u'/';
   }

@@ -5,7 +5,11 @@
 #include <string>
 
 #include "playlists/selection.h"
+#include "resources/commands.h"
+#include "resources/control_ids.h"
+#include "resources/menus.h"
 #include "resources/templates/templates.h"
+#include "resources/text_ids.h"
 #include "session/front_dialog.h"
 #include "ui/edit_box.h"
 #include "ui/list_box.h"
@@ -14,21 +18,12 @@
 namespace korvane::dialogs {
 namespace {
 
-constexpr int kAlbums = 40204;
-constexpr int kMode = 40202;
-constexpr int kCount = 1010;
-constexpr int kCountSpin = 1005;
-constexpr int kHours = 1036;
-constexpr int kHoursSpin = 1040;
-constexpr int kColon = 1042;
-constexpr int kMinutes = 1041;
-constexpr int kMinutesSpin = 1039;
-constexpr std::uint32_t kGenerate = 40054;
-constexpr std::uint32_t kSelectionFileIsAnAlbum = 60035;  // the selection's file holds another album
-constexpr std::uint32_t kClose = 50002;
+namespace id = resources::control::random_selection;
+namespace command = resources::command;
+namespace text_id = resources::text_id;
 
-constexpr int kCountControls[] = {kCount, kCountSpin};
-constexpr int kDurationControls[] = {kMinutes, kHours, kHoursSpin, kMinutesSpin, kColon};
+constexpr int kCountControls[] = {id::kCount, id::kCountSpin};
+constexpr int kDurationControls[] = {id::kMinutes, id::kHours, id::kHoursSpin, id::kMinutesSpin, id::kColon};
 
 bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
@@ -76,11 +71,11 @@ RandomSelectionDialog::RandomSelectionDialog(ui::Ui& ui, session::App& app)
     : ui::Dialog(ui, resources::kTemplate121), app_(app) {}
 
 bool RandomSelectionDialog::OnInit() {
-  if (!session::OpenInFront(*this, app_, 142)) return false;
-  SetTitle(std::u16string(app_.texts.Text(40048)));
+  if (!session::OpenInFront(*this, app_, resources::kGenerationBar)) return false;
+  SetTitle(std::u16string(app_.texts.Text(text_id::kRandomSelectionTitle)));
 
-  auto& albums = *ItemAs<ui::ListBox>(kAlbums);
-  albums.SetItemData(albums.AddString(app_.texts.Text(40068)), playlists::AllAlbums);
+  auto& albums = *ItemAs<ui::ListBox>(id::kAlbums);
+  albums.SetItemData(albums.AddString(app_.texts.Text(text_id::kAllAlbums)), playlists::AllAlbums);
   const catalogue::Catalogue& catalogue = *app_.catalogue;
   for (int row = 0; row < catalogue.AlbumCount; ++row) {
     if (row == catalogue.MySelectionIndex) continue;
@@ -88,14 +83,14 @@ bool RandomSelectionDialog::OnInit() {
   }
   albums.SetCurSel(0);
 
-  auto& mode = *ItemAs<ui::ListBox>(kMode);
-  mode.AddString(app_.texts.Text(40049));
-  mode.AddString(app_.texts.Text(40050));
+  auto& mode = *ItemAs<ui::ListBox>(id::kMode);
+  mode.AddString(app_.texts.Text(text_id::kByCount));
+  mode.AddString(app_.texts.Text(text_id::kByDuration));
   mode.SetCurSel(0);
 
-  auto& count = *ItemAs<ui::EditBox>(kCount);
-  auto& hours = *ItemAs<ui::EditBox>(kHours);
-  auto& minutes = *ItemAs<ui::EditBox>(kMinutes);
+  auto& count = *ItemAs<ui::EditBox>(id::kCount);
+  auto& hours = *ItemAs<ui::EditBox>(id::kHours);
+  auto& minutes = *ItemAs<ui::EditBox>(id::kMinutes);
   count.SetText(u"12");
   hours.SetText(u"00");
   minutes.SetText(u"30");
@@ -116,7 +111,7 @@ void RandomSelectionDialog::ShowMode(int mode) {
 }
 
 void RandomSelectionDialog::OnSelectionChange(int controlId) {
-  if (controlId == kMode) ShowMode(ItemAs<ui::ListBox>(kMode)->CurSel());
+  if (controlId == id::kMode) ShowMode(ItemAs<ui::ListBox>(id::kMode)->CurSel());
 }
 
 void RandomSelectionDialog::OnHotKey(const ui::KeyEvent& key) {
@@ -124,45 +119,45 @@ void RandomSelectionDialog::OnHotKey(const ui::KeyEvent& key) {
 }
 
 void RandomSelectionDialog::OnCommand(std::uint32_t command) {
-  if (command == kGenerate)
+  if (command == command::kConfirm)
     Generate();
-  else if (command == ui::IdCancel || command == kClose)
+  else if (command == ui::IdCancel || command == command::kCancel)
     EndDialog(static_cast<int>(command));
 }
 
 void RandomSelectionDialog::Generate() {
   const playlists::SelectionContext context{*app_.catalogue, nullptr, app_.texts, app_.tracks, app_.random};
   const std::u16string path = playlists::SelectionPlaylistPath(app_.storageRoot.View(), app_.texts);
-  const auto& albums = *ItemAs<ui::ListBox>(kAlbums);
+  const auto& albums = *ItemAs<ui::ListBox>(id::kAlbums);
   const int selector = albums.ItemData(albums.CurSel());
   // The selection's file must not be another album's, which it would destroy.
   if (playlists::IsAnotherAlbumsFile(*app_.catalogue, path)) {
-    GetUi().MessageBox(app_.texts.Text(kSelectionFileIsAnAlbum), app_.texts.ShortText(60003), ui::MessageIcon::Warning,
-                       ui::MessageButtons::Ok);
-    EndDialog(static_cast<int>(kGenerate));
+    GetUi().MessageBox(app_.texts.Text(text_id::kSelectionFileIsAnAlbum), app_.texts.ShortText(text_id::kErrorCaption),
+                       ui::MessageIcon::Warning, ui::MessageButtons::Ok);
+    EndDialog(static_cast<int>(command::kConfirm));
     return;
   }
   // The visible boxes are the only record of the mode.
   int result = 0;
-  if (Item(kMinutes)->Visible()) {
-    std::u16string joined(Head(*Item(kHours), 4));
-    joined.append(u":").append(Head(*Item(kMinutes), 4));
+  if (Item(id::kMinutes)->Visible()) {
+    std::u16string joined(Head(*Item(id::kHours), 4));
+    joined.append(u":").append(Head(*Item(id::kMinutes), 4));
     result = playlists::MakeRandomByDuration(context, path, ParseHoursMinutes(joined), selector);
   } else {
-    result = playlists::MakeRandomByCount(context, path, LeadingNumber(Head(*Item(kCount), 99)), selector);
+    result = playlists::MakeRandomByCount(context, path, LeadingNumber(Head(*Item(id::kCount), 99)), selector);
   }
   if (result == -1) {
-    GetUi().MessageBox(app_.texts.Text(60008), app_.texts.ShortText(60003), ui::MessageIcon::Error,
-                       ui::MessageButtons::Ok);
+    GetUi().MessageBox(app_.texts.Text(text_id::kCardNotWritable), app_.texts.ShortText(text_id::kErrorCaption),
+                       ui::MessageIcon::Error, ui::MessageButtons::Ok);
   }
-  EndDialog(static_cast<int>(kGenerate));
+  EndDialog(static_cast<int>(command::kConfirm));
 }
 
 void RandomSelectionDialog::Layout(const ui::Rect& client) {
   // The edit boxes send no update notification here; the dialog is laid out
   // right before every drawing, which is when that notification comes.
-  KeepTwoDigits(*Item(kHours));
-  KeepTwoDigits(*Item(kMinutes));
+  KeepTwoDigits(*Item(id::kHours));
+  KeepTwoDigits(*Item(id::kMinutes));
   ui::Dialog::Layout(client);
 }
 

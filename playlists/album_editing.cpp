@@ -8,6 +8,7 @@
 #include "catalogue/playlist_writer.h"
 #include "platform/directory.h"
 #include "platform/folder_sync.h"
+#include "resources/text_ids.h"
 #include "text/unicode.h"
 
 namespace korvane::playlists {
@@ -101,7 +102,7 @@ bool WriteSingleTitlePlaylist(const catalogue::Catalogue& catalogue, resources::
                               std::u16string_view path) {
   catalogue::PlaylistWriter writer(catalogue);
   if (!writer.CreatePlaylist(path)) return false;
-  writer.WriteHeader(texts.Text(40039), true, -1);
+  writer.WriteHeader(texts.Text(resources::text_id::kOneTitleAlbumName), true, -1);
   writer.WriteTrackEntry(titleRow);
   writer.WriteFooter();
   writer.ClosePlaylist();

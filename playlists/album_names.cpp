@@ -4,6 +4,8 @@
 #include <string>
 
 #include "resources/string_table.h"
+#include "resources/text_ids.h"
+#include "resources/texts.h"
 
 namespace korvane::playlists {
 namespace {
@@ -11,7 +13,7 @@ namespace {
 constexpr std::u16string_view kRefusedByCards = u"\"*:<>?\\|";
 constexpr std::size_t kLongestName = 255;
 constexpr std::u16string_view kPlaylistExtension = u".asx";
-constexpr std::uint32_t kSelectionFileFrench = 40051, kSelectionFileEnglish = 40551;
+namespace text_id = resources::text_id;
 
 char16_t FoldAscii(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; }
 
@@ -44,8 +46,8 @@ AlbumNameFault CheckTypedAlbumName(std::u16string_view name) {
 }
 
 bool IsKorvanesOwnPlaylistName(std::u16string_view name) {
-  for (const std::u16string& own :
-       {std::u16string(u"temp"), TableText(kSelectionFileFrench), TableText(kSelectionFileEnglish)})
+  for (const std::u16string& own : {std::u16string(u"temp"), TableText(text_id::kMySelectionFile),
+                                    TableText(text_id::kMySelectionFile + resources::EnglishOffset)})
     if (!own.empty() && EqualLetterCaseAside(name, own)) return true;
   return false;
 }
@@ -55,15 +57,15 @@ std::uint32_t AlbumNameFaultText(AlbumNameFault fault) {
     case AlbumNameFault::None:
       return 0;
     case AlbumNameFault::Empty:
-      return 60004;
+      return text_id::kEnterTheAlbumName;
     case AlbumNameFault::LeavesTheFolder:
-      return 60022;
+      return text_id::kNameLeavesTheFolder;
     case AlbumNameFault::RefusedByCards:
-      return 60032;
+      return text_id::kNameRefusedByCards;
     case AlbumNameFault::TooLong:
-      return 60033;
+      return text_id::kNameTooLong;
     case AlbumNameFault::KorvanesOwn:
-      return 60034;
+      return text_id::kNameIsKorvanesOwn;
   }
   return 0;
 }

@@ -14,6 +14,7 @@
 #include "catalogue/playlist_writer.h"
 #include "platform/directory.h"
 #include "platform/folder_sync.h"
+#include "resources/text_ids.h"
 #include "text/unicode.h"
 
 namespace korvane::playlists {
@@ -66,12 +67,7 @@ bool EntryPathFits(std::u16string_view path) {
   return catalogue::playlist::HrefFitsLine(path) && PlaylistKeepsWhole(path);
 }
 
-// Why a name cannot name an album's folder (French numbers).
-constexpr std::uint32_t kNotOneName = 60021, kNotKeptWhole = 60049, kTooLong = 60033;
-
-// Texts of a generation from the root that stopped (French numbers).
-constexpr std::uint32_t kFolderNotMade = 60040, kFolderExists = 60041, kFileNotMoved = 60042, kAlbumNotWritten = 60043,
-                        kFilesLeftInFolder = 60044;
+namespace text_id = resources::text_id;
 
 // Moves `from` to `to`, never over a file that is there: where the file
 // system cannot refuse that itself (exFAT through FUSE knows no
@@ -132,13 +128,14 @@ std::u16string NextFreeAlbumFolderName(std::u16string_view storageRoot) {
 bool IsUsableFolderName(std::u16string_view name) { return UnusableFolderNameText(name) == 0; }
 
 std::uint32_t UnusableFolderNameText(std::u16string_view name) {
-  if (name.empty() || name.front() == u'.' || name.find(u'/') != std::u16string_view::npos) return kNotOneName;
+  if (name.empty() || name.front() == u'.' || name.find(u'/') != std::u16string_view::npos)
+    return text_id::kNotOneFolderName;
   // The name also goes into the playlist as its ZLDPath value, which must
   // name this folder and no other when the album is deleted.
-  if (!PlaylistKeepsWhole(name)) return kNotKeptWhole;
+  if (!PlaylistKeepsWhole(name)) return text_id::kNameNotKeptWhole;
   // Cards count a name in UTF-16 units, as the name is here.
   constexpr std::size_t kPlaylistExtension = 4;  // ".asx"
-  return name.size() + kPlaylistExtension <= NAME_MAX ? 0 : kTooLong;
+  return name.size() + kPlaylistExtension <= NAME_MAX ? 0 : text_id::kNameTooLong;
 }
 
 Gathering GatherRootMusic(std::u16string_view storageRoot, std::u16string_view folderPath) {
@@ -188,16 +185,16 @@ bool UndoGathering(Gathering& gathering, GatheringFault why) {
 
 std::uint32_t GatheringStopText(const Gathering& gathering) {
   if (gathering.fault == GatheringFault::None) return 0;
-  if (!gathering.inFolder.empty()) return kFilesLeftInFolder;
+  if (!gathering.inFolder.empty()) return text_id::kFilesLeftInFolder;
   switch (gathering.fault) {
     case GatheringFault::FolderExists:
-      return kFolderExists;
+      return text_id::kFolderExists;
     case GatheringFault::FolderNotMade:
-      return kFolderNotMade;
+      return text_id::kFolderNotMade;
     case GatheringFault::FileNotMoved:
-      return kFileNotMoved;
+      return text_id::kFileNotMoved;
     case GatheringFault::AlbumNotWritten:
-      return kAlbumNotWritten;
+      return text_id::kAlbumNotWritten;
     case GatheringFault::None:
     case GatheringFault::NoTitleAccepted:
       return 0;

@@ -5,18 +5,17 @@
 
 #include "catalogue/playlist_writer.h"
 #include "platform/same_file.h"
+#include "resources/text_ids.h"
 #include "text/unicode.h"
 
 namespace korvane::playlists {
 namespace {
 
 using catalogue::PlaylistWriter;
-
-constexpr std::uint32_t kMySelectionName = 40035;
-constexpr std::uint32_t kMySelectionFile = 40051;
+namespace text_id = resources::text_id;
 
 // Writes one "My Selection" playlist around `entries(writer)`: the header
-// (text 40035, marked, the ZLDPath of `albumRow` or none for AllAlbums),
+// (the name "My Selection", marked, the ZLDPath of `albumRow` or none for AllAlbums),
 // the entries, the footer. False when the file could not be created or put
 // in place. A failed close deletes nothing: the writer has already dropped
 // its temporary file, nothing half-written remains, and deleting the path
@@ -26,7 +25,7 @@ bool WriteSelectionPlaylist(const SelectionContext& context, std::u16string_view
                             const Entries& entries) {
   PlaylistWriter writer(context.catalogue);
   if (!writer.CreatePlaylist(path)) return false;
-  writer.WriteHeader(context.texts.Text(kMySelectionName), true, albumRow);
+  writer.WriteHeader(context.texts.Text(text_id::kMySelection), true, albumRow);
   entries(writer);
   writer.WriteFooter();
   return writer.ClosePlaylist();
@@ -43,7 +42,7 @@ std::int32_t SeekRandomTitle(const SelectionContext& context) {
 }  // namespace
 
 std::u16string SelectionFileName(resources::Texts& texts) {
-  return std::u16string(texts.Text(kMySelectionFile)) + u".asx";
+  return std::u16string(texts.Text(text_id::kMySelectionFile)) + u".asx";
 }
 
 std::u16string SelectionPlaylistPath(std::u16string_view storageRoot, resources::Texts& texts) {

@@ -34,4 +34,71 @@ inline constexpr std::uint32_t kSelectionFileIsAnAlbum = 60035;
 inline constexpr std::uint32_t kRandomOrderOn = 60046;
 inline constexpr std::uint32_t kRandomOrderOff = 60047;
 
+// The dialogs' titles.
+inline constexpr std::uint32_t kGenerationTitle = 40040;
+inline constexpr std::uint32_t kRandomSelectionTitle = 40048;
+inline constexpr std::uint32_t kAlbumRenameTitle = 40052;
+inline constexpr std::uint32_t kAboutTitle = 50025;
+inline constexpr std::uint32_t kOptionsTitle = 60011;
+
+// The about box.
+inline constexpr std::uint32_t kAboutDescription = 50029;
+inline constexpr std::uint32_t kAboutVersion = 50030;
+inline constexpr std::uint32_t kAboutCredits = 50031;
+
+// The album name dialog.
+inline constexpr std::uint32_t kAlbumNameTaken = 40053;  // asks whether to overwrite
+inline constexpr std::uint32_t kNewFileLabel = 40062;
+inline constexpr std::uint32_t kNewTitleLabel = 40063;
+inline constexpr std::uint32_t kOldFileKept = 60036;  // renamed, but the old file is still there
+
+// The generation dialog.
+inline constexpr std::uint32_t kInProgress = 40041;
+inline constexpr std::uint32_t kFileNameTaken = 40042;  // asks whether to overwrite
+inline constexpr std::uint32_t kActionCanceled = 40043;
+inline constexpr std::uint32_t kPreciseDurationIsSlow = 40044;
+inline constexpr std::uint32_t kBeCarefulCaption = 40045;
+inline constexpr std::uint32_t kTitlesAdded = 40046;  // "%u" is the count
+inline constexpr std::uint32_t kNoFileFound = 40047;
+inline constexpr std::uint32_t kMusicFolderLabel = 40064;
+inline constexpr std::uint32_t kAlbumTitleLabel = 40065;
+inline constexpr std::uint32_t kQuickCalculationLabel = 40066;
+inline constexpr std::uint32_t kResultLabel = 40067;
+
+// The random selection dialog.
+inline constexpr std::uint32_t kByCount = 40049;
+inline constexpr std::uint32_t kByDuration = 40050;
+inline constexpr std::uint32_t kAllAlbums = 40068;
+
+// The options dialog.
+inline constexpr std::uint32_t kLanguageLabel = 60009;
+inline constexpr std::uint32_t kAutoPlayLabel = 60010;
+inline constexpr std::uint32_t kFrench = 60012;
+inline constexpr std::uint32_t kEnglish = 60013;
+inline constexpr std::uint32_t kRandomOrderLabel = 60014;
+inline constexpr std::uint32_t kRestartForTheLanguage = 60015;
+inline constexpr std::uint32_t kCloseOthersLabel = 60017;
+inline constexpr std::uint32_t kSkinLabel = 60019;
+inline constexpr std::uint32_t kPlayerHint = 60020;
+
+// Why a typed name cannot name an album or its folder.
+inline constexpr std::uint32_t kEnterTheAlbumName = 60004;
+inline constexpr std::uint32_t kNotOneFolderName = 60021;
+inline constexpr std::uint32_t kNameLeavesTheFolder = 60022;
+inline constexpr std::uint32_t kNameRefusedByCards = 60032;
+inline constexpr std::uint32_t kNameTooLong = 60033;
+inline constexpr std::uint32_t kNameIsKorvanesOwn = 60034;
+inline constexpr std::uint32_t kNameNotKeptWhole = 60049;
+
+// Why a generation from the card's root stopped.
+inline constexpr std::uint32_t kFolderNotMade = 60040;
+inline constexpr std::uint32_t kFolderExists = 60041;
+inline constexpr std::uint32_t kFileNotMoved = 60042;
+inline constexpr std::uint32_t kAlbumNotWritten = 60043;
+inline constexpr std::uint32_t kFilesLeftInFolder = 60044;
+
+// Names of the playlists the program writes.
+inline constexpr std::uint32_t kOneTitleAlbumName = 40039;  // the album that plays one title
+inline constexpr std::uint32_t kMySelectionFile = 40051;    // the selection's file name, without ".asx"
+
 }  // namespace korvane::resources::text_id

@@ -16,6 +16,7 @@
 #include "playlists/album_editing.h"
 #include "playlists/selection.h"
 #include "resources/commands.h"
+#include "resources/control_ids.h"
 #include "resources/dialog_templates.h"
 #include "resources/menus.h"
 #include "resources/text_ids.h"
@@ -34,8 +35,8 @@ namespace {
 using catalogue::ItemKind;
 namespace command = resources::command;
 namespace text_id = resources::text_id;
+namespace id = resources::control::main_window;
 
-constexpr int kTree = 1011, kCount = 1027, kDuration = 1028, kFreeSpace = 1029, kStatusPicture = 157;
 // Not in the template: a notice laid over the whole status line until the
 // next key or command, so that a key with no other echo says what it did.
 constexpr int kStatusNotice = 1030;
@@ -52,7 +53,7 @@ MainWindow::MainWindow(ui::Ui& ui, session::App& app) : Dialog(ui, MainTemplate(
 
 MainWindow::~MainWindow() = default;
 
-ui::TreeView& MainWindow::Tree() const { return *ItemAs<ui::TreeView>(kTree); }
+ui::TreeView& MainWindow::Tree() const { return *ItemAs<ui::TreeView>(id::kTree); }
 
 bool MainWindow::OnInit() {
   if (!session::OpenInFront(*this, app_, resources::kMainBar)) return false;
@@ -69,7 +70,7 @@ bool MainWindow::OnInit() {
   tree_ = std::make_unique<catalogue::CatalogueTree>(*app_.catalogue, Tree());
   refresh_ = std::make_unique<catalogue::RefreshContext>(catalogue::RefreshContext{
       *tree_,
-      {*Item(kCount), *Item(kDuration), *Item(kFreeSpace)},
+      {*Item(id::kCount), *Item(id::kDuration), *Item(id::kFreeSpace)},
       *load_,
       app_.storageRoot.View(),
       [](std::u16string_view path) { return platform::FreeBytes(text::Utf16ToFileName(path)); },
@@ -343,7 +344,7 @@ void MainWindow::DeleteAlbum() {
 }
 
 void MainWindow::OnKeyNotify(int controlId, const ui::KeyEvent& key) {
-  if (controlId != kTree) return;
+  if (controlId != id::kTree) return;
   Item(kStatusNotice)->Show(false);
   if (const auto command = KeypadCommand(key.key)) PostCommand(*command);
 }
@@ -386,20 +387,20 @@ void MainWindow::Layout(const ui::Rect& client) {
   // The tree takes every row but the status line's.
   const int statusRow = client.y + std::max(client.height - 1, 0);
   Tree().SetBounds({client.x, client.y, client.width, std::max(client.height - 1, 0)});
-  Item(kStatusPicture)->SetBounds({client.x, statusRow, client.width, 1});
+  Item(id::kStatusPicture)->SetBounds({client.x, statusRow, client.width, 1});
   const int third = client.width / 3;
-  Item(kCount)->SetBounds({client.x, statusRow, third, 1});
-  Item(kDuration)->SetBounds({client.x + third, statusRow, third, 1});
-  Item(kFreeSpace)->SetBounds({client.x + 2 * third, statusRow, client.width - 2 * third, 1});
+  Item(id::kCount)->SetBounds({client.x, statusRow, third, 1});
+  Item(id::kDuration)->SetBounds({client.x + third, statusRow, third, 1});
+  Item(id::kFreeSpace)->SetBounds({client.x + 2 * third, statusRow, client.width - 2 * third, 1});
   Item(kStatusNotice)->SetBounds({client.x, statusRow, client.width, 1});
 }
 
 void MainWindow::Draw(ui::Surface& surface) const {
   // The colours are chosen as the statics are painted.
-  ItemAs<ui::Picture>(kStatusPicture)->SetStyle(kStatus);
-  ItemAs<ui::StaticText>(kCount)->SetStyle(kStatus);
-  ItemAs<ui::StaticText>(kDuration)->SetStyle(kStatus);
-  ItemAs<ui::StaticText>(kFreeSpace)->SetStyle(app_.lowSpace ? kStatusLow : kStatus);
+  ItemAs<ui::Picture>(id::kStatusPicture)->SetStyle(kStatus);
+  ItemAs<ui::StaticText>(id::kCount)->SetStyle(kStatus);
+  ItemAs<ui::StaticText>(id::kDuration)->SetStyle(kStatus);
+  ItemAs<ui::StaticText>(id::kFreeSpace)->SetStyle(app_.lowSpace ? kStatusLow : kStatus);
   ItemAs<ui::StaticText>(kStatusNotice)->SetStyle(kStatus);
   Dialog::Draw(surface);
 }

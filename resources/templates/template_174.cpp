@@ -1,6 +1,7 @@
 // Template 174: the about box, taller than the screen.
 #include <array>
 
+#include "resources/control_ids.h"
 #include "resources/templates/templates.h"
 
 namespace korvane::resources {
@@ -9,13 +10,14 @@ namespace {
 using ui::Align;
 using ui::ControlKind;
 namespace style = ui::style;
+namespace id = control::about;
 
 constexpr auto kControls = std::to_array<ui::ControlTemplate>({
-    {-1, ControlKind::Picture, 0, 0, 8, 8},  // the program icon
-    {1045, ControlKind::Static, 12, 0, 109, 8, u"KORVANE EXPLORER"},
-    {1046, ControlKind::Static, 12, 8, 109, 8},
-    {1012, ControlKind::Edit, 0, 24, 121, 104, {}, Align::Left, style::Multiline},
-    {1048, ControlKind::Edit, 0, 136, 121, 40, {}, Align::Left, style::Multiline},
+    {id::kIcon, ControlKind::Picture, 0, 0, 8, 8},
+    {id::kProgramName, ControlKind::Static, 12, 0, 109, 8, u"KORVANE EXPLORER"},
+    {id::kVersion, ControlKind::Static, 12, 8, 109, 8},
+    {id::kDescription, ControlKind::Edit, 0, 24, 121, 104, {}, Align::Left, style::Multiline},
+    {id::kCredits, ControlKind::Edit, 0, 136, 121, 40, {}, Align::Left, style::Multiline},
 });
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "core/app_on_card.h"
 #include "dialogs/album_name_dialog.h"
 #include "dialogs/generation_dialog.h"
+#include "resources/control_ids.h"
 
 namespace korvane::dialogs {
 namespace {
@@ -18,6 +19,8 @@ namespace {
 using ui::vk::Back;
 using ui::vk::SoftLeft;
 using ui::vk::SoftRight;
+namespace generation = resources::control::generation;
+namespace album_name = resources::control::album_name;
 
 constexpr int kClosed = 50002;  // the right soft key
 
@@ -47,8 +50,8 @@ TEST_F(BackKeyTest, NoToTheOverwriteQuestionLeavesTheGenerationDialogOpenWithIts
         [&] { EXPECT_NE(Screen().find("Do you want to overwrite it ?"), std::string::npos); });
     Events().Press(Back, back.text).Then([&] {
       EXPECT_EQ(screen->ui.Front(), &dialog);
-      EXPECT_EQ(TextOf(dialog, 1016), u"Action canceled !");
-      EXPECT_EQ(TextOf(dialog, 1010), u"Jazz");
+      EXPECT_EQ(TextOf(dialog, generation::kStatus), u"Action canceled !");
+      EXPECT_EQ(TextOf(dialog, generation::kTitle), u"Jazz");
     });
     Events().Press(SoftRight);
     EXPECT_EQ(screen->ui.RunModal(dialog), kClosed);
@@ -60,12 +63,12 @@ TEST_F(BackKeyTest, BackOnTheAlbumNameWarningKeepsTheEmptyTitleBoxAndTheDialog) 
   for (const BackKey& back : kBackKeys) {
     SCOPED_TRACE(back.what);
     GenerationDialog dialog(NewScreen(), *app);
-    Focus(1010);
-    Events().Then([&] { dialog.Item(1010)->SetText(u""); });
+    Focus(generation::kTitle);
+    Events().Then([&] { dialog.Item(generation::kTitle)->SetText(u""); });
     Events().Press(SoftLeft).Then([&] { EXPECT_NE(Screen().find("(!) Enter the album name"), std::string::npos); });
     Events().Press(Back, back.text).Then([&] {
       EXPECT_EQ(screen->ui.Front(), &dialog);
-      EXPECT_EQ(dialog.Focus(), dialog.Item(1010));
+      EXPECT_EQ(dialog.Focus(), dialog.Item(generation::kTitle));
     });
     Events().Press(SoftRight);
     EXPECT_EQ(screen->ui.RunModal(dialog), kClosed);
@@ -87,7 +90,7 @@ TEST_F(BackKeyTest, NoToTheAlbumClashKeepsEveryCharacterOfTheTypedName) {
         [&] { EXPECT_NE(Screen().find("A album with the same name"), std::string::npos); });
     Events().Press(Back, back.text).Then([&] {
       EXPECT_EQ(screen->ui.Front(), &dialog);
-      EXPECT_EQ(TextOf(dialog, 1011), u"Pop");
+      EXPECT_EQ(TextOf(dialog, album_name::kNameBox), u"Pop");
     });
     Events().Press(SoftRight);
     EXPECT_EQ(screen->ui.RunModal(dialog), kClosed);
@@ -103,7 +106,7 @@ TEST_F(BackKeyTest, BackspaceHeldInTheNameBoxClearsItAndOnlyEscLeaves) {
   for (int i = 0; i < 10; ++i) Events().Press(Back, ui::kBackspaceText);
   Events().Then([&] {
     EXPECT_EQ(screen->ui.Front(), &dialog);
-    EXPECT_EQ(TextOf(dialog, 1011), u"");
+    EXPECT_EQ(TextOf(dialog, album_name::kNameBox), u"");
   });
   Events().Press(Back);
   EXPECT_EQ(screen->ui.RunModal(dialog), ui::IdCancel);

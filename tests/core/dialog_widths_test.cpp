@@ -18,6 +18,7 @@
 #include "dialogs/generation_dialog.h"
 #include "dialogs/options_dialog.h"
 #include "dialogs/random_selection_dialog.h"
+#include "resources/control_ids.h"
 #include "shell/startup.h"
 #include "ui/list_box.h"
 
@@ -27,6 +28,8 @@ namespace {
 using text::U16;
 using text::U8;
 using ui::ControlKind;
+namespace generation = resources::control::generation;
+namespace random_selection = resources::control::random_selection;
 
 struct Size {
   int width, height;
@@ -220,19 +223,19 @@ TEST_F(DialogWidthsTest, GenerationDialogBeforeAndAfterAGeneration) {
   CheckAtEveryWidth({"generation", Make<GenerationDialog>});
   // The result as a generation leaves it: the count over the list of files.
   CheckAtEveryWidth({"generation with its result", Make<GenerationDialog>, [](ui::Dialog& d, session::App& shown) {
-                       auto& added = *d.ItemAs<ui::ListBox>(40204);
+                       auto& added = *d.ItemAs<ui::ListBox>(generation::kAdded);
                        added.SetCurSel(added.AddString(u"a.mp3"));
                        added.Show(true);
-                       d.Item(40205)->Show(true);
-                       d.Item(1016)->SetText(shown.texts.Text(40046));
+                       d.Item(generation::kAddedSpinner)->Show(true);
+                       d.Item(generation::kStatus)->SetText(shown.texts.Text(40046));
                      }});
 }
 
 TEST_F(DialogWidthsTest, RandomSelectionDialogByCountAndByDuration) {
   CheckAtEveryWidth({"random selection by count", Make<RandomSelectionDialog>});
   CheckAtEveryWidth({"random selection by duration", Make<RandomSelectionDialog>, [](ui::Dialog& d, session::App&) {
-                       d.ItemAs<ui::ListBox>(40202)->SetCurSel(1);
-                       d.OnSelectionChange(40202);
+                       d.ItemAs<ui::ListBox>(random_selection::kMode)->SetCurSel(1);
+                       d.OnSelectionChange(random_selection::kMode);
                      }});
 }
 

@@ -15,6 +15,7 @@
 #include "core/immutable_flag.h"
 #include "core/private_environment.h"
 #include "core/temp_dir.h"
+#include "resources/control_ids.h"
 #include "resources/dialog_templates.h"
 #include "support/mpeg_bytes.h"
 #include "text/unicode.h"
@@ -33,8 +34,7 @@ using ui::vk::Back;
 using ui::vk::SoftLeft;
 using ui::vk::SoftRight;
 
-constexpr int kTitleBox = 1010;
-constexpr int kQuickBox = 1032;  // the quick calculation
+namespace id = resources::control::generation;
 
 // 100 MPEG-1 Layer III frames at 128 kbit/s, 44100 Hz: an accepted MP3.
 const std::string kMp3 = testing::Frames(0xFFFB9064, 417, 100);
@@ -96,8 +96,8 @@ class GenerationDialogOn : public CardTest {
 
   std::string Row(int y) { return renderer.Grid().Row(y); }
   std::string Screen() { return renderer.Grid().ToString(); }
-  std::u16string TitleBox() const { return std::u16string(dialog->Item(1010)->Text()); }
-  const ui::ListBox& Added() const { return *dialog->ItemAs<ui::ListBox>(40204); }
+  std::u16string TitleBox() const { return std::u16string(dialog->Item(id::kTitle)->Text()); }
+  const ui::ListBox& Added() const { return *dialog->ItemAs<ui::ListBox>(id::kAdded); }
   bool SawScreenWith(const std::string& text) const {
     for (const auto& s : renderer.screens)
       if (s.find(text) != std::string::npos) return true;
@@ -106,10 +106,10 @@ class GenerationDialogOn : public CardTest {
   // Chooses the source of that text and types `title`, once the dialog is up.
   void Choose(std::u16string_view source, std::u16string_view title) {
     events.Then([this, source = std::u16string(source), title = std::u16string(title)] {
-      auto& sources = *dialog->ItemAs<ui::ListBox>(40202);
+      auto& sources = *dialog->ItemAs<ui::ListBox>(id::kSources);
       for (int i = 0; i < sources.Count(); ++i)
         if (sources.ItemText(i) == source) sources.SetCurSel(i);
-      dialog->Item(1010)->SetText(title);
+      dialog->Item(id::kTitle)->SetText(title);
     });
   }
   std::u16string RootEntry() const { return text::FileNameToUtf16(card.filename().string()); }
@@ -168,9 +168,9 @@ TEST_F(GenerationDialogTest, FirstScreenShowsEveryLabelWholeInBothLanguages) {
       for (int y = 0; y < 13; ++y) EXPECT_EQ(Row(y), c.rows[static_cast<std::size_t>(y)]) << Screen();
       EXPECT_EQ(Row(19), c.rows.back());
       EXPECT_EQ(app->activeDialog, dialog.get());
-      EXPECT_EQ(dialog->Focus(), dialog->Item(40202));
-      EXPECT_FALSE(dialog->Item(40204)->Visible());
-      EXPECT_FALSE(dialog->Item(40205)->Visible());
+      EXPECT_EQ(dialog->Focus(), dialog->Item(id::kSources));
+      EXPECT_FALSE(dialog->Item(id::kAdded)->Visible());
+      EXPECT_FALSE(dialog->Item(id::kAddedSpinner)->Visible());
     });
     events.Press(SoftRight);
     EXPECT_EQ(Run(c.offset), 50002);
@@ -182,7 +182,7 @@ TEST_F(GenerationDialogTest, FirstScreenShowsEveryLabelWholeInBothLanguages) {
 TEST_F(GenerationDialogTest, FolderEntryNamesThePlaylistAfterTheFolderAndTheAlbumAfterTheTypedTitle) {
   Put("Jazz/b.mp3");
   Put("Jazz/a.mp3");
-  testing::FocusField(events, ui, kTitleBox);
+  testing::FocusField(events, ui, id::kTitle);
   events.Press(Back).Press(Back).Press(Back).Press(Back).Type(u"Blue").Press(SoftLeft);
   events.Then([&] {
     const std::string playlist = ReadFile(card / "Jazz.asx");
@@ -190,8 +190,8 @@ TEST_F(GenerationDialogTest, FolderEntryNamesThePlaylistAfterTheFolderAndTheAlbu
     EXPECT_NE(playlist.find("<Param Name = \"ZLDPath\" Value = \"Jazz\" />"), std::string::npos) << playlist;
     EXPECT_EQ(Row(10), "│          2 title(s) added :          │");
     EXPECT_TRUE(Row(11).starts_with("│‹ a.mp3 ")) << Screen();  // inside the result's frame
-    EXPECT_EQ(dialog->Focus(), dialog->Item(40204));
-    EXPECT_TRUE(dialog->Item(40205)->Visible());
+    EXPECT_EQ(dialog->Focus(), dialog->Item(id::kAdded));
+    EXPECT_TRUE(dialog->Item(id::kAddedSpinner)->Visible());
     EXPECT_FALSE(ui.WaitCursor());
   });
   events.Press(SoftRight);
@@ -238,12 +238,12 @@ TEST_F(GenerationDialogTest, RefusedOverwriteWritesAndMovesNothing) {
 
 TEST_F(GenerationDialogTest, NoToThePreciseQuestionKeepsTheGatheredFilesAndWritesNoPlaylist) {
   Put("loose.mp3");
-  testing::FocusField(events, ui, kQuickBox);
+  testing::FocusField(events, ui, id::kQuick);
   events.Press(ui::vk::Action);  // untick the quick calculation
   events.Press(SoftLeft).Then([&] { EXPECT_NE(Screen().find("(i) Be careful"), std::string::npos) << Screen(); });
   events.Press(SoftRight).Then([&] {
     EXPECT_EQ(Row(10), "│          Action canceled !           │");
-    EXPECT_FALSE(dialog->Item(40204)->Visible());
+    EXPECT_FALSE(dialog->Item(id::kAdded)->Visible());
   });
   events.Press(SoftRight);
   Run();
@@ -253,7 +253,7 @@ TEST_F(GenerationDialogTest, NoToThePreciseQuestionKeepsTheGatheredFilesAndWrite
 
 TEST_F(GenerationDialogTest, YesToThePreciseQuestionGenerates) {
   Put("Jazz/a.mp3");
-  testing::FocusField(events, ui, kQuickBox);
+  testing::FocusField(events, ui, id::kQuick);
   events.Press(ui::vk::Action).Press(SoftLeft).Press(SoftLeft);
   events.Then([&] { EXPECT_EQ(Row(10), "│          1 title(s) added :          │") << Screen(); });
   events.Press(SoftRight);
@@ -273,14 +273,14 @@ TEST_F(GenerationDialogTest, ASecondGenerationAsksToOverwriteAndListsTheNamesAga
 TEST_F(GenerationDialogTest, AnotherSourceReplacesTheTitleAndClearsTheResult) {
   Put("A/a.mp3");
   Put("B/b.mp3");
-  testing::FocusField(events, ui, kTitleBox);
+  testing::FocusField(events, ui, id::kTitle);
   events.Type(u"x").Press(SoftLeft);  // generates "A", focus on the result list
   events.Press(ui::vk::Up).Press(ui::vk::Up).Press(ui::vk::Up).Press(ui::vk::Right).Then([&] {
     EXPECT_EQ(TitleBox(), u"B");
     EXPECT_EQ(Added().Count(), 0);
-    EXPECT_FALSE(dialog->Item(40204)->Visible());
-    EXPECT_FALSE(dialog->Item(40205)->Visible());
-    EXPECT_EQ(dialog->Item(1016)->Text(), u"");
+    EXPECT_FALSE(dialog->Item(id::kAdded)->Visible());
+    EXPECT_FALSE(dialog->Item(id::kAddedSpinner)->Visible());
+    EXPECT_EQ(dialog->Item(id::kStatus)->Text(), u"");
   });
   events.Press(SoftRight);
   Run();
@@ -290,7 +290,7 @@ TEST_F(GenerationDialogTest, AnotherSourceReplacesTheTitleAndClearsTheResult) {
 
 TEST_F(GenerationDialogTest, EmptyTitleIsRefusedWithTheAlbumNameWarning) {
   Put("Jazz/a.mp3");
-  testing::FocusField(events, ui, kTitleBox);
+  testing::FocusField(events, ui, id::kTitle);
   events.Press(Back).Press(Back).Press(Back).Press(Back).Press(SoftLeft).Then([&] {
     EXPECT_NE(Screen().find("(!) Enter the album name"), std::string::npos) << Screen();
     EXPECT_NE(Screen().find("Error"), std::string::npos);
@@ -302,10 +302,10 @@ TEST_F(GenerationDialogTest, EmptyTitleIsRefusedWithTheAlbumNameWarning) {
 
 TEST_F(GenerationDialogTest, RootTitleThatCannotNameAFolderIsRefusedBeforeAnythingMoves) {
   Put("loose.mp3");
-  testing::FocusField(events, ui, kTitleBox);
+  testing::FocusField(events, ui, id::kTitle);
   events.Type(u"/x").Press(SoftLeft).Then([&] {
     EXPECT_NE(Screen().find("(!) This title cannot be used as"), std::string::npos) << Screen();
-    EXPECT_EQ(dialog->Item(1016)->Text(), u"");
+    EXPECT_EQ(dialog->Item(id::kStatus)->Text(), u"");
   });
   events.Press(ui::vk::Action).Press(SoftRight);
   Run();
@@ -428,7 +428,7 @@ TEST_F(GenerationDialogTest, PlaylistThatCannotBeWrittenShowsTheCardErrorThenNoF
       [&] { EXPECT_NE(Screen().find("(X) SD Card not found"), std::string::npos) << Screen(); });
   events.Press(ui::vk::Action).Then([&] {
     EXPECT_EQ(Row(10), "│           No file found !            │");
-    EXPECT_FALSE(dialog->Item(40204)->Visible());
+    EXPECT_FALSE(dialog->Item(id::kAdded)->Visible());
   });
   events.Press(SoftRight);
   Run();
@@ -443,7 +443,7 @@ TEST_F(GenerationDialogTest, FolderWhoseNameCannotBeAnAlbumNameSaysWhy) {
     for (const auto& [offset, message] : {std::pair{resources::EnglishOffset, "(!) This name cannot become"},
                                           std::pair{resources::FrenchOffset, "(!) Ce nom ne peut pas devenir"}}) {
       GenerateAndExpect(message);
-      events.Then([&] { EXPECT_EQ(dialog->Item(1016)->Text(), u""); }).Press(SoftRight);
+      events.Then([&] { EXPECT_EQ(dialog->Item(id::kStatus)->Text(), u""); }).Press(SoftRight);
       Run(offset);
     }
     EXPECT_FALSE(SawScreenWith("SD Card not found"));
@@ -503,7 +503,7 @@ TEST_F(GenerationDialogTest, EndAskedDuringAGenerationFromTheRootLeavesTheFilesG
 
 TEST_F(GenerationDialogTest, BackErasesOneCharacterInTheTitleBoxOnRelease) {
   Put("Jazz/a.mp3");
-  testing::FocusField(events, ui, kTitleBox);
+  testing::FocusField(events, ui, id::kTitle);
   events.Down(Back).Then([&] { EXPECT_EQ(TitleBox(), u"Jazz"); });
   events.Up(Back).Then([&] { EXPECT_EQ(TitleBox(), u"Jaz"); });
   events.Press(SoftRight);

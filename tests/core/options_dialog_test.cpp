@@ -10,6 +10,7 @@
 
 #include "core/field_focus.h"
 #include "private_environment.h"
+#include "resources/control_ids.h"
 #include "session/app.h"
 #include "temp_dir.h"
 #include "text/unicode.h"
@@ -31,9 +32,7 @@ using ui::vk::Right;
 using ui::vk::SoftLeft;
 using ui::vk::SoftRight;
 
-constexpr int kRandomOrderBox = 1053;
-constexpr int kCloseOthersBox = 1054;
-constexpr int kSkinList = 40207;
+namespace id = resources::control::options;
 constexpr std::uint32_t kQuit = 102;
 constexpr std::uint32_t kOpenOptions = 1000;
 constexpr std::uint32_t kDone = 1001;
@@ -198,9 +197,14 @@ TEST_F(OptionsDialogTest, SaveWritesOnlyWhatChanged) {
   const Case cases[] = {
       {"nothing changed", 0, {}, "(none)", false, true},
       {"the same language chosen again", 0, {Left, Right}, "(none)", false, true},
-      {"random order ticked", kRandomOrderBox, {Action}, kSettingsHead + "\"Alea\"=dword:00000001\n", true, true},
-      {"closing others unticked", kCloseOthersBox, {Action}, kSettingsHead + "\"Free\"=dword:00000000\n", false, false},
-      {"ticked and unticked again", kRandomOrderBox, {Action, Action}, "(none)", false, true},
+      {"random order ticked", id::kRandomOrderBox, {Action}, kSettingsHead + "\"Alea\"=dword:00000001\n", true, true},
+      {"closing others unticked",
+       id::kCloseOthersBox,
+       {Action},
+       kSettingsHead + "\"Free\"=dword:00000000\n",
+       false,
+       false},
+      {"ticked and unticked again", id::kRandomOrderBox, {Action, Action}, "(none)", false, true},
   };
   for (const auto& c : cases) {
     fs::remove(SettingsFile());
@@ -221,9 +225,9 @@ TEST_F(OptionsDialogTest, SaveWritesOnlyWhatChanged) {
 TEST_F(OptionsDialogTest, CancelWritesNothingAndKeepsTheFlags) {
   for (bool byHandOver : {false, true}) {
     events.Press(Left);
-    testing::FocusField(events, ui, kRandomOrderBox);
+    testing::FocusField(events, ui, id::kRandomOrderBox);
     events.Press(Action);
-    testing::FocusField(events, ui, kCloseOthersBox);
+    testing::FocusField(events, ui, id::kCloseOthersBox);
     events.Press(Action);
     if (byHandOver)
       CancelByHandOver();
@@ -272,7 +276,7 @@ TEST_F(OptionsDialogTest, ChosenSkinGoesToThePlayersValue) {
     fs::create_directories(machine.parent_path());
     WriteFile(SettingsFile(), kSettingsHead + "\"SkinDirWMP\"=\"SkinDir\"\n\"SkinWMP\"=\"Software\\\\Player\"\n");
     WriteFile(machine, "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software\\Player]\n");
-    testing::FocusField(events, ui, kSkinList);
+    testing::FocusField(events, ui, id::kSkinList);
     for (int i = 0; i < c.steps; ++i) events.Press(Right);
     events.Press(SoftLeft);
     Run();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/app_on_card.h"
+#include "resources/control_ids.h"
 #include "ui/list_box.h"
 
 namespace korvane::dialogs {
@@ -21,8 +22,7 @@ using ui::vk::Right;
 using ui::vk::SoftLeft;
 using ui::vk::SoftRight;
 
-constexpr int kAlbums = 40204, kMode = 40202, kCount = 1010, kCountSpin = 1005;
-constexpr int kHours = 1036, kHoursSpin = 1040, kColon = 1042, kMinutes = 1041, kMinutesSpin = 1039;
+namespace id = resources::control::random_selection;
 
 // A list box row on a 40-cell screen: the arrows at both edges.
 std::string ListRow(const std::u16string& entry) {
@@ -92,7 +92,7 @@ TEST_F(RandomSelectionDialogTest, FirstScreenInBothLanguages) {
                [&](RandomSelectionDialog& dialog) {
                  for (int y = 0; y < 5; ++y) EXPECT_EQ(Row(y), c.rows[static_cast<std::size_t>(y)]) << Screen();
                  EXPECT_EQ(Row(19), c.rows.back());
-                 EXPECT_EQ(dialog.Focus()->Id(), kMode);  // below the album list, yet first
+                 EXPECT_EQ(dialog.Focus()->Id(), id::kMode);  // below the album list, yet first
                  EXPECT_EQ(app->activeDialog, &dialog);
                });
   }
@@ -101,23 +101,24 @@ TEST_F(RandomSelectionDialogTest, FirstScreenInBothLanguages) {
 TEST_F(RandomSelectionDialogTest, ModeListShowsTheBoxesOfItsModeOnly) {
   CheckAfter([] {},
              [&](RandomSelectionDialog& dialog) {
-               for (int id : {kCount, kCountSpin}) EXPECT_TRUE(dialog.Item(id)->Visible()) << id;
-               for (int id : {kHours, kHoursSpin, kColon, kMinutes, kMinutesSpin})
-                 EXPECT_FALSE(dialog.Item(id)->Visible()) << id;
+               for (int control : {id::kCount, id::kCountSpin}) EXPECT_TRUE(dialog.Item(control)->Visible()) << control;
+               for (int control : {id::kHours, id::kHoursSpin, id::kColon, id::kMinutes, id::kMinutesSpin})
+                 EXPECT_FALSE(dialog.Item(control)->Visible()) << control;
              });
   CheckAfter([&] { Events().Press(Right); },
              [&](RandomSelectionDialog& dialog) {
                EXPECT_EQ(Row(2), ListRow(u"Approximate duration (hh:mm)"));
                EXPECT_EQ(Row(4), kDurationRow);
-               for (int id : {kCount, kCountSpin}) EXPECT_FALSE(dialog.Item(id)->Visible()) << id;
-               for (int id : {kHours, kHoursSpin, kColon, kMinutes, kMinutesSpin})
-                 EXPECT_TRUE(dialog.Item(id)->Visible()) << id;
+               for (int control : {id::kCount, id::kCountSpin})
+                 EXPECT_FALSE(dialog.Item(control)->Visible()) << control;
+               for (int control : {id::kHours, id::kHoursSpin, id::kColon, id::kMinutes, id::kMinutesSpin})
+                 EXPECT_TRUE(dialog.Item(control)->Visible()) << control;
              });
   CheckAfter([&] { Events().Press(Right).Press(Left); },
              [&](RandomSelectionDialog& dialog) {
                EXPECT_EQ(Row(4), kCountRow);
-               EXPECT_TRUE(dialog.Item(kCount)->Visible());
-               EXPECT_FALSE(dialog.Item(kMinutes)->Visible());
+               EXPECT_TRUE(dialog.Item(id::kCount)->Visible());
+               EXPECT_FALSE(dialog.Item(id::kMinutes)->Visible());
              });
 }
 
@@ -125,7 +126,7 @@ TEST_F(RandomSelectionDialogTest, FocusGoesModeCountMinutesHoursAlbumSkippingHid
   const struct {
     int modeSteps;
     std::vector<int> order;
-  } cases[] = {{0, {kCount, kAlbums, kMode}}, {1, {kMinutes, kHours, kAlbums, kMode}}};
+  } cases[] = {{0, {id::kCount, id::kAlbums, id::kMode}}, {1, {id::kMinutes, id::kHours, id::kAlbums, id::kMode}}};
   for (const auto& c : cases) {
     RunWith([&](RandomSelectionDialog& dialog) {
       Repeat(Right, c.modeSteps);
@@ -143,9 +144,9 @@ TEST_F(RandomSelectionDialogTest, SpinnersStepWithinTheirRangesAndHoursAndMinute
     int box;
     std::string shown;
   } cases[] = {
-      {0, Right, 1, kCount, "13"},    {0, Left, 20, kCount, "1"},    {0, Right, 495, kCount, "500"},
-      {1, Left, 1, kHours, "00"},     {1, Right, 5, kHours, "05"},   {1, Right, 130, kHours, "100"},
-      {1, Right, 40, kMinutes, "60"}, {1, Left, 35, kMinutes, "00"}, {1, Left, 21, kMinutes, "09"},
+      {0, Right, 1, id::kCount, "13"},    {0, Left, 20, id::kCount, "1"},    {0, Right, 495, id::kCount, "500"},
+      {1, Left, 1, id::kHours, "00"},     {1, Right, 5, id::kHours, "05"},   {1, Right, 130, id::kHours, "100"},
+      {1, Right, 40, id::kMinutes, "60"}, {1, Left, 35, id::kMinutes, "00"}, {1, Left, 21, id::kMinutes, "09"},
   };
   for (const auto& c : cases) {
     CheckAfter(
@@ -161,7 +162,7 @@ TEST_F(RandomSelectionDialogTest, SpinnersStepWithinTheirRangesAndHoursAndMinute
 TEST_F(RandomSelectionDialogTest, AlbumListOffersAllAlbumsThenEveryAlbumButMySelection) {
   CheckAfter([] {},
              [&](RandomSelectionDialog& dialog) {
-               const auto& albums = *dialog.ItemAs<ui::ListBox>(kAlbums);
+               const auto& albums = *dialog.ItemAs<ui::ListBox>(id::kAlbums);
                ASSERT_EQ(albums.Count(), 3);
                const std::u16string texts[] = {u"All Albums", u"Blue", u"Mix"};
                for (int i = 0; i < 3; ++i) {
@@ -178,7 +179,7 @@ TEST_F(RandomSelectionDialogTest, GenerateAtOnceWritesTwelveOrAllTitlesOfUnmarke
 
 TEST_F(RandomSelectionDialogTest, GenerateTakesTheChosenAlbumEvenAMarkedOne) {
   EXPECT_EQ(RunWith([&](RandomSelectionDialog&) {
-              Focus(kAlbums);
+              Focus(id::kAlbums);
               Events().Press(Right).Press(Right);
               Events().Then([&] { EXPECT_EQ(Row(1), ListRow(u"Mix")); });
               Events().Press(SoftLeft);
@@ -196,14 +197,14 @@ TEST_F(RandomSelectionDialogTest, DurationModeReadsHoursAndMinutesAsTyped) {
   } cases[] = {
       {[] {}, {}},  // 00:30
       {[&] {
-         Focus(kHours);
+         Focus(id::kHours);
          Events().Press(Right);
        },
        {"Alone"}},                                                         // 01:30
       {[&] { Events().Press(Back).Press(Back).Type(u"75"); }, {"Alone"}},  // 00:0075
       {[&] {
          Repeat(Left, 30);
-         Focus(kHours);
+         Focus(id::kHours);
          Events().Press(Right);
        },
        {"Alone"}},  // 01:00
@@ -211,9 +212,9 @@ TEST_F(RandomSelectionDialogTest, DurationModeReadsHoursAndMinutesAsTyped) {
   for (const auto& c : cases) {
     EXPECT_EQ(RunWith([&](RandomSelectionDialog& dialog) {
                 Events().Press(Right);
-                Focus(kMinutes);
+                Focus(id::kMinutes);
                 c.keys();
-                Events().Then([&dialog] { dialog.SetFocus(dialog.Item(kAlbums)); });
+                Events().Then([&dialog] { dialog.SetFocus(dialog.Item(id::kAlbums)); });
                 Events().Press(Right).Press(Right).Press(SoftLeft);
               }),
               40054);
@@ -238,7 +239,7 @@ TEST_F(RandomSelectionDialogTest, ZeroTargetOrEmptyCountLeavesThePreviousSelecti
     int modeSteps;
     std::string box;  // what the box shows once cleared
     int id;
-  } cases[] = {{1, "00", kMinutes}, {0, "", kCount}};
+  } cases[] = {{1, "00", id::kMinutes}, {0, "", id::kCount}};
   for (const auto& c : cases) {
     EXPECT_EQ(RunWith([&](RandomSelectionDialog& dialog) {
                 Repeat(Right, c.modeSteps);

@@ -17,6 +17,7 @@
 
 #include "platform/card_source.h"
 #include "platform/user_dirs.h"
+#include "resources/control_ids.h"
 #include "session/app.h"
 #include "shell/startup.h"
 #include "text/unicode.h"
@@ -28,7 +29,6 @@ namespace korvane::testing {
 namespace {
 
 constexpr std::uint32_t kRename = 40063, kDelete = 40058, kFindAlbums = 40039;
-constexpr int kNameBox = 1011, kTitleBox = 1010;  // of the rename and generation dialogs
 
 // Scripts the keys of the command that `args` names; false when they name
 // none.
@@ -46,11 +46,11 @@ bool Script(ui::ScriptedEvents& events, session::App& app, const std::vector<std
     events.Press(ui::vk::SoftLeft).Press(ui::vk::SoftLeft);  // Yes to the album, Yes to its files
   } else if (args.size() == 2 && args[0] == "rename") {
     open(kRename);
-    type(kNameBox, args[1]);
+    type(resources::control::album_name::kNameBox, args[1]);
     events.Press(ui::vk::SoftLeft);  // Save
   } else if (args.size() == 2 && args[0] == "generate") {
     open(kFindAlbums);
-    type(kTitleBox, args[1]);
+    type(resources::control::generation::kTitle, args[1]);
     events.Press(ui::vk::SoftLeft).Press(ui::vk::SoftRight);  // Generate, Close
   } else {
     return false;
