@@ -10,8 +10,6 @@
 namespace korvane::settings {
 namespace {
 
-constexpr std::uint32_t kDefaultPlayCommand = 40029;
-
 // Values are read from `key`, or from none (nothing is present) when the
 // settings file cannot serve.
 std::optional<RegistryValue> Query(const RegistryKey* key, std::u16string_view name, std::size_t room) {
@@ -67,6 +65,28 @@ std::u16string_view ValueOf(const SettingField::Member& member) {
   return {};
 }
 
+// The row of the table for `member`; every member read here has one.
+const SettingField& FieldOf(const SettingField::Member& member) {
+  for (const auto& field : kSettingFields)
+    if (field.member == member) return field;
+  return kSettingFields.front();
+}
+
+// A number field of the table, from its value read over what the record
+// holds, else its default; the row's flag, if any, tells whether the value
+// was absent. Without a store nothing read could be kept: the flag stays
+// off.
+template <typename T>
+void ReadNumberField(const RegistryKey* key, Settings& settings, T Settings::*member) {
+  const SettingField& field = FieldOf(member);
+  auto number = static_cast<std::uint32_t>(settings.*member);
+  const bool read = ReadNumber(key, field.value, number) && number != field.numberCountedAbsent;
+  const bool held =
+      field.numbersHeld.empty() || std::ranges::find(field.numbersHeld, number) != field.numbersHeld.end();
+  settings.*member = static_cast<T>(read && held ? number : field.numberDefault);
+  if (field.absentFlag) settings.*field.absentFlag = key && !read;
+}
+
 bool IsOne(const RegistryKey* key, std::u16string_view name) {
   std::uint32_t number = 0;
   return ReadNumber(key, name, number) && number == 1;
@@ -89,20 +109,12 @@ bool ReadSettings(Settings& settings, StorageRoot& root, const Registry& registr
   auto key = registry.CreateKey(Hive::CurrentUser, kSettingsKey);
   const RegistryKey* const from = key ? &*key : nullptr;
   ReadTexts(from, settings);
-  if (!ReadNumber(from, ValueOf(&Settings::PlayCommand), settings.PlayCommand))
-    settings.PlayCommand = kDefaultPlayCommand;
+  ReadNumberField(from, settings, &Settings::PlayCommand);
 
   // The card is found whatever the settings file holds.
   if (LocateStorageRoot(places, root) == 1 && key) key->Set(u"SD_Path", kRegSz, BytesOfUnits(root.View()));
 
-  auto language = static_cast<std::uint32_t>(settings.LanguageOffset);
-  const bool languageRead = ReadNumber(from, ValueOf(&Settings::LanguageOffset), language);
-  // Without a store the language chosen at a first start could not be kept:
-  // there is none.
-  settings.FirstRun = key && (!languageRead || language == 1);
-  // Only French and English have texts: any other number, typed by hand or
-  // left by another program, reads as English rather than as no texts.
-  settings.LanguageOffset = languageRead && language == 0 ? 0 : 500;
+  ReadNumberField(from, settings, &Settings::LanguageOffset);
   for (const auto& field : kSettingFields) {
     const auto* flag = std::get_if<bool Settings::*>(&field.member);
     if (flag && !field.value.empty()) settings.*(*flag) = IsOne(from, field.value);
@@ -111,7 +123,7 @@ bool ReadSettings(Settings& settings, StorageRoot& root, const Registry& registr
 }
 
 bool WriteLanguage(const Registry& registry, std::int32_t languageOffset) {
-  return WriteNumber(registry, u"Lang", static_cast<std::uint32_t>(languageOffset));
+  return WriteNumber(registry, ValueOf(&Settings::LanguageOffset), static_cast<std::uint32_t>(languageOffset));
 }
 
 bool WriteFlag(const Registry& registry, bool Settings::*flag, bool on) {

@@ -5,6 +5,8 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string_view>
 #include <variant>
 
@@ -37,6 +39,10 @@ struct Settings {
 // One field of the record: the name it is shown by, the value it is read
 // from (none for FirstRun, which tells that Lang was missing), where it lies
 // in the record and, for a text, what it holds when its value is absent.
+// A number also has what it holds when its value is absent, the numbers it
+// may hold (any other read gives the default; none listed, any is kept), a
+// stored number that counts as absent, and the flag that tells its value
+// was absent.
 struct SettingField {
   using Member = std::variant<std::int32_t Settings::*, bool Settings::*, std::uint32_t Settings::*,
                               text::FixedText<30> Settings::*, text::FixedText<20> Settings::*>;
@@ -44,20 +50,36 @@ struct SettingField {
   std::u16string_view value;
   Member member;
   std::u16string_view textDefault = {};
+  std::uint32_t numberDefault = 0;
+  std::span<const std::uint32_t> numbersHeld = {};
+  std::optional<std::uint32_t> numberCountedAbsent = {};
+  bool Settings::*absentFlag = nullptr;
 };
+
+// The languages that have texts, French and English: any other number,
+// typed by hand or left by another program, reads as English rather than
+// as no texts.
+inline constexpr std::uint32_t kLanguageOffsets[] = {0, 500};
 
 // Every field of the record, in its order: what ReadSettings reads, what
 // `korvane-inspect settings` shows, and where a flag the options dialog
 // saves is written.
 inline constexpr auto kSettingFields = std::to_array<SettingField>({
-    {"LanguageOffset", u"Lang", &Settings::LanguageOffset},
+    // A first start is one without a language chosen; a stored 1 is none.
+    {.name = "LanguageOffset",
+     .value = u"Lang",
+     .member = &Settings::LanguageOffset,
+     .numberDefault = 500,
+     .numbersHeld = kLanguageOffsets,
+     .numberCountedAbsent = 1,
+     .absentFlag = &Settings::FirstRun},
     {"FirstRun", {}, &Settings::FirstRun},
     {"RandomOrder", u"Alea", &Settings::RandomOrder},
     {"CloseOthersFirst", u"Free", &Settings::CloseOthersFirst},
     {"PlayerClass", u"CWMP", &Settings::PlayerClass, kDefaultPlayerClass},
     {"PlayerTitle", u"TWMP", &Settings::PlayerTitle, kDefaultPlayerTitle},
     {"BrowserClass", u"CWIE", &Settings::BrowserClass, u"IExplore"},
-    {"PlayCommand", u"PWMP", &Settings::PlayCommand},
+    {.name = "PlayCommand", .value = u"PWMP", .member = &Settings::PlayCommand, .numberDefault = 40029},
 });
 
 // Fills `settings` from the program's key (created when missing), locates
