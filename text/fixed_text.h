@@ -17,8 +17,13 @@ namespace korvane::text {
 // surrogate pair.
 constexpr std::size_t FittingLength(std::u16string_view s, std::size_t room) {
   std::size_t n = std::min(s.size(), room);
-  // A high surrogate as the last kept unit would lose its partner.
+  // A high surrogate as the last kept unit would lose its partner. A false
+  // report: GCC 12 at -O2 inlines a short literal as `s` and warns of
+  // s[n - 1] with n = room, not seeing that n < s.size() failed first.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
   if (n < s.size() && n > 0 && s[n - 1] >= 0xD800 && s[n - 1] <= 0xDBFF) --n;
+#pragma GCC diagnostic pop
   return n;
 }
 
