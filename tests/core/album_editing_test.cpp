@@ -12,6 +12,7 @@
 #include "catalogue/album_loader.h"
 #include "catalogue/catalogue_tree.h"
 #include "playlist_text.h"
+#include "resources/control_ids.h"
 #include "temp_dir.h"
 #include "text/unicode.h"
 #include "tree_items.h"
@@ -65,7 +66,7 @@ class AlbumEditingTest : public ::testing::Test {
   testing::TempDir dir;
   FixedEstimate estimate;
   std::unique_ptr<catalogue::Catalogue> cat = std::make_unique<catalogue::Catalogue>();
-  ui::TreeView tree{1011};
+  ui::TreeView tree{resources::control::main_window::kTree};
   // Reads only the tree, so the catalogue it was made with may be replaced.
   catalogue::CatalogueTree shown{*cat, tree};
 };

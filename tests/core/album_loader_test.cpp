@@ -13,6 +13,7 @@
 #include "catalogue/catalogue_tree.h"
 #include "core/playlist_text.h"
 #include "core/temp_dir.h"
+#include "resources/control_ids.h"
 #include "resources/texts.h"
 #include "support/mpeg_bytes.h"
 #include "text/unicode.h"
@@ -162,7 +163,7 @@ TEST_F(AlbumLoaderTest, RealMp3IsEstimatedAndAMissingOneStaysHidden) {
   EXPECT_EQ(cat->Tracks[0].Duration, 10u);
   EXPECT_EQ(cat->Tracks[1].Duration, 0u);
 
-  ui::TreeView view(1011);
+  ui::TreeView view(resources::control::main_window::kTree);
   CatalogueTree tree(*cat, view);
   tree.BuildCatalogueTree();
   const auto album = view.GetNextItem(ui::kNoItem, ui::TreeRelation::Root);

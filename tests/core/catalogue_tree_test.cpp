@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "resources/control_ids.h"
 #include "resources/icons.h"
 #include "text/unicode.h"
 
@@ -49,7 +50,7 @@ class CatalogueTreeTest : public ::testing::Test {
   const SelectionTotals& Totals() const { return cat->Totals; }
 
   std::unique_ptr<Catalogue> cat = std::make_unique<Catalogue>();
-  ui::TreeView view{1011};
+  ui::TreeView view{resources::control::main_window::kTree};
   CatalogueTree tree{*cat, view};
 };
 

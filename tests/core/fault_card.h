@@ -33,6 +33,7 @@
 #include "playlists/album_editing.h"
 #include "playlists/generation.h"
 #include "playlists/selection.h"
+#include "resources/control_ids.h"
 #include "session/app.h"
 #include "settings/settings.h"
 #include "support/mpeg_bytes.h"
@@ -225,7 +226,7 @@ class FaultCard {
   TempDir dir;
   std::filesystem::path card = dir / "card";
   std::unique_ptr<session::App> app = StartedApp(dir, card);
-  ui::TreeView view{1011};
+  ui::TreeView view{resources::control::main_window::kTree};
   catalogue::CatalogueTree tree{*app->catalogue, view};
   playlists::TrackIndexList list;
 

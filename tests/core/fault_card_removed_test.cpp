@@ -7,6 +7,7 @@
 #include "catalogue/refresh.h"
 #include "core/fault_card.h"
 #include "platform/free_space.h"
+#include "resources/control_ids.h"
 #include "ui/static_text.h"
 
 namespace korvane::testing {
@@ -82,7 +83,9 @@ TEST(CardRemoved, RefreshWithTheCardGoneShowsNoAlbumAndMakesNothing) {
   catalogue::NoDurationEstimates none;
   const std::u16string mySelection = card.app->texts.LoadText(40035);
   const catalogue::LoadContext load{*card.app->catalogue, none, mySelection};
-  ui::StaticText count{1027, ui::Align::Left}, duration{1028, ui::Align::Left}, freeSpace{1029, ui::Align::Left};
+  ui::StaticText count{resources::control::main_window::kCount, ui::Align::Left},
+      duration{resources::control::main_window::kDuration, ui::Align::Left},
+      freeSpace{resources::control::main_window::kFreeSpace, ui::Align::Left};
   bool lowSpace = false;
   const std::u16string root = card.Root();
   const catalogue::RefreshContext refresh{

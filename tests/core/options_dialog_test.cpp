@@ -10,6 +10,7 @@
 
 #include "core/field_focus.h"
 #include "private_environment.h"
+#include "resources/commands.h"
 #include "resources/control_ids.h"
 #include "session/app.h"
 #include "temp_dir.h"
@@ -33,7 +34,6 @@ using ui::vk::SoftLeft;
 using ui::vk::SoftRight;
 
 namespace id = resources::control::options;
-constexpr std::uint32_t kQuit = 102;
 constexpr std::uint32_t kOpenOptions = 1000;
 constexpr std::uint32_t kDone = 1001;
 const std::string kSettingsHead = "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Brindlecot\\Korvane]\n";
@@ -59,7 +59,7 @@ class Host : public ui::Dialog {
       return;
     }
     if (command != kDone) commands.push_back(command);
-    if (command == kDone || command == kQuit) EndDialog(0);
+    if (command == kDone || command == resources::command::kQuit) EndDialog(0);
   }
   void OnUnhandledKey(const ui::KeyEvent&) override {}
 
@@ -160,7 +160,7 @@ TEST_F(OptionsDialogTest, FirstRunShowsOnlyTheLanguageAndWritesItEvenUnchanged) 
   Run();
   EXPECT_EQ(result, 1);
   EXPECT_EQ(Settings(), kSettingsHead + "\"Lang\"=dword:000001f4\n");
-  EXPECT_EQ(hostCommands, std::vector<std::uint32_t>{kQuit});
+  EXPECT_EQ(hostCommands, std::vector<std::uint32_t>{resources::command::kQuit});
   EXPECT_EQ(app->texts.LanguageOffset, resources::EnglishOffset);
 }
 
@@ -180,7 +180,7 @@ TEST_F(OptionsDialogTest, ANewLanguageIsToldInThatLanguageAndEndsTheProgram) {
     Run();
     EXPECT_EQ(result, static_cast<int>(c.confirm));
     EXPECT_EQ(Settings(), kSettingsHead + "\"Lang\"=dword:00000000\n");
-    EXPECT_EQ(hostCommands, std::vector<std::uint32_t>{kQuit});
+    EXPECT_EQ(hostCommands, std::vector<std::uint32_t>{resources::command::kQuit});
     // The run keeps its language.
     EXPECT_EQ(app->texts.LanguageOffset, resources::EnglishOffset);
   }

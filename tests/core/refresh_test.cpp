@@ -9,6 +9,7 @@
 
 #include "core/playlist_text.h"
 #include "core/temp_dir.h"
+#include "resources/control_ids.h"
 #include "text/unicode.h"
 #include "ui/static_text.h"
 
@@ -50,7 +51,8 @@ TEST(FreeSpace, DecimalPointWhateverTheLocale) {
 // the repaint that a new text causes must already see the new colour.
 class FreeSpaceText : public ui::StaticText {
  public:
-  explicit FreeSpaceText(const bool& lowSpace) : StaticText(1029, ui::Align::Left), lowSpace_(lowSpace) {}
+  explicit FreeSpaceText(const bool& lowSpace)
+      : StaticText(resources::control::main_window::kFreeSpace, ui::Align::Left), lowSpace_(lowSpace) {}
   void SetText(std::u16string_view text) override {
     lowSpaceAtChange = lowSpace_;
     StaticText::SetText(text);
@@ -90,10 +92,11 @@ class RefreshTest : public ::testing::Test {
   std::unique_ptr<Catalogue> cat = std::make_unique<Catalogue>();
   NoDurationEstimates estimator;
   LoadContext load{*cat, estimator, u"My Selection"};
-  ui::TreeView view{1011};
+  ui::TreeView view{resources::control::main_window::kTree};
   CatalogueTree tree{*cat, view};
   bool lowSpace = true;
-  ui::StaticText count{1027, ui::Align::Left}, duration{1028, ui::Align::Left};
+  ui::StaticText count{resources::control::main_window::kCount, ui::Align::Left},
+      duration{resources::control::main_window::kDuration, ui::Align::Left};
   FreeSpaceText freeSpace{lowSpace};
   std::uint64_t freeBytes = 52428800;
   std::u16string askedFreeSpaceOf;

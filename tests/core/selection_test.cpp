@@ -18,6 +18,7 @@
 #include "core/playlist_text.h"
 #include "core/temp_dir.h"
 #include "platform/replacing_file.h"
+#include "resources/control_ids.h"
 #include "resources/texts.h"
 #include "text/unicode.h"
 
@@ -124,7 +125,7 @@ class SelectionTest : public ::testing::Test {
 
   TempDir card;
   std::unique_ptr<Catalogue> cat = std::make_unique<Catalogue>();
-  ui::TreeView treeView{1011};
+  ui::TreeView treeView{resources::control::main_window::kTree};
   catalogue::CatalogueTree tree{*cat, treeView};
   resources::Texts texts;
   TrackIndexList list;
