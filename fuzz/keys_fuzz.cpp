@@ -83,7 +83,7 @@ void WriteAlbum(const fs::path& file, std::u16string_view name, bool marked, con
 // Two albums, a folder of music to generate from and a loose file at the
 // root, in a folder of their own with the settings and temporary folders.
 fs::path FreshCard() {
-  const fs::path base = fuzz::PrivateFolder() / "keys";
+  fs::path base = fuzz::PrivateFolder() / "keys";
   std::error_code ignored;
   fs::remove_all(base, ignored);
   const fs::path card = base / "card";

@@ -48,6 +48,7 @@ class SpawnSettings {
 pid_t SpawnChild(const std::vector<std::string>& arguments, int output) {
   if (arguments.empty()) return -1;
   std::vector<char*> argv;
+  argv.reserve(arguments.size() + 1);
   for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
   const SpawnSettings settings(output);

@@ -63,7 +63,7 @@ std::string FirstOutputLine(const std::vector<std::string>& arguments) {
 
 std::string EnvOr(const char* name, std::string fallback) {
   const char* value = std::getenv(name);
-  return value && *value ? std::string(value) : fallback;
+  return value && *value ? std::string(value) : std::move(fallback);
 }
 
 // The folders where desktop entries live, most personal first.

@@ -80,7 +80,7 @@ std::string EarlierFreshFolder(const std::string& base, const std::string& usual
   const std::string pattern = usualName + "-*";
   for (const auto& entry : ListDirectory(base, pattern)) {
     struct stat st {};
-    const std::string folder = base + "/" + entry.name;
+    std::string folder = base + "/" + entry.name;
     if (entry.name.size() == usualName.size() + 7 && entry.name.starts_with(usualName + "-") &&
         ::lstat(folder.c_str(), &st) == 0 && IsOursAlone(st))
       return folder;
@@ -94,7 +94,7 @@ std::string EarlierFreshFolder(const std::string& base, const std::string& usual
 // there or to keep us from starting. Empty when neither can be had.
 std::string PrivateFolderIn(const std::string& base) {
   const std::string usualName = "korvane-" + std::to_string(::getuid());
-  const std::string usual = base + "/" + usualName;
+  std::string usual = base + "/" + usualName;
   ::mkdir(usual.c_str(), 0700);
   struct stat st {};
   if (::lstat(usual.c_str(), &st) == 0 && IsOursAlone(st)) return usual;

@@ -72,6 +72,7 @@ MenuFacts GatherMenuFacts(const catalogue::Catalogue& catalogue, std::optional<c
 
 std::vector<std::uint32_t> RuledCommands() {
   std::vector<std::uint32_t> commands;
+  commands.reserve(kRules.size());
   for (const Rule& rule : kRules) commands.push_back(rule.command);
   return commands;
 }

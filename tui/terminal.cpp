@@ -55,7 +55,8 @@ Palette DetectPalette() {
 // can only add lines at the bottom, never draw a screen.
 bool CanDrawScreens() {
   const char* move = ::tigetstr("cup");
-  return move != nullptr && move != reinterpret_cast<const char*>(-1);
+  // tigetstr answers (char*)-1 for a name that is not a string capability.
+  return move != nullptr && move != reinterpret_cast<const char*>(-1);  // NOLINT(performance-no-int-to-ptr)
 }
 
 // Readable with nothing to read is the end of the input: a hung-up

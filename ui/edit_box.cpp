@@ -72,7 +72,7 @@ void EditBox::SetText(std::u16string_view text) {
   firstShown_ = 0;
 }
 
-void EditBox::Edit(std::u16string text, std::size_t caret) {
+void EditBox::Edit(std::u16string_view text, std::size_t caret) {
   Control::SetText(text);
   caret_ = caret;
   // What lies before the caret's old place is unchanged, but the caret may

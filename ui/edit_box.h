@@ -41,7 +41,7 @@ class EditBox : public Control {
   bool MoveCaret(VirtualKey key);
   bool Erase(const KeyEvent& key);
   bool Insert(char32_t ch);
-  void Edit(std::u16string text, std::size_t caret);
+  void Edit(std::u16string_view text, std::size_t caret);
   // Moves the view's first character so that the caret, and from it as much
   // of the text as the `cells` allow, is shown.
   void ScrollToCaret(int cells) const;

@@ -41,14 +41,15 @@ TreeView::Item* TreeView::Find(ItemHandle item) {
 }
 
 ItemHandle TreeView::InsertItem(ItemHandle parent, std::u16string_view text, int image, std::uint32_t data) {
+  Item* const owner = Find(parent);
+  const auto handle = static_cast<ItemHandle>(items_.size() + 1);
+  (owner ? owner->children : roots_).push_back(handle);
   Item item;
   item.text = text;
   item.image = image;
   item.data = data;
-  item.parent = Find(parent) ? parent : kNoItem;
+  item.parent = owner ? parent : kNoItem;
   items_.push_back(std::move(item));
-  const auto handle = static_cast<ItemHandle>(items_.size());
-  (item.parent == kNoItem ? roots_ : Find(parent)->children).push_back(handle);
   return handle;
 }
 
@@ -172,7 +173,8 @@ void TreeView::SelectItem(ItemHandle item) {
 }
 
 void TreeView::SortChildren(ItemHandle parent) {
-  auto& children = parent == kNoItem ? roots_ : Find(parent) ? Find(parent)->children : roots_;
+  Item* const owner = Find(parent);
+  auto& children = owner ? owner->children : roots_;
   std::stable_sort(children.begin(), children.end(),
                    [this](ItemHandle a, ItemHandle b) { return LessIgnoringCase(Find(a)->text, Find(b)->text); });
 }
