@@ -2,19 +2,14 @@
 // album of a storage root loaded as a refresh loads it, or the tree built
 // from it.
 #include <cstdio>
-#include <filesystem>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "app/inspect/commands.h"
 #include "app/inspect/json.h"
 #include "app/inspect/track_json.h"
-#include "audio/duration_estimator.h"
-#include "audio/mp3_reader.h"
-#include "catalogue/album_loader.h"
+#include "catalogue/catalogue.h"
 #include "catalogue/catalogue_tree.h"
-#include "playlists/selection.h"
 #include "resources/texts.h"
 #include "text/printable.h"
 #include "text/unicode.h"
@@ -43,25 +38,6 @@ constexpr const char* kUsage =
 
 using catalogue::Catalogue;
 using text::U8;
-
-}  // namespace
-
-std::optional<std::u16string> StorageRootOf(const std::string& given, std::string& error) {
-  std::error_code failed;
-  std::string root = std::filesystem::absolute(given, failed).lexically_normal().string();
-  while (root.size() > 1 && root.back() == '/') root.pop_back();
-  if (failed || root == "/") {
-    error = given + ": not a storage root (a folder other than /)";
-    return std::nullopt;
-  }
-  if (!std::filesystem::is_directory(root, failed)) {
-    error = given + ": not a folder";
-    return std::nullopt;
-  }
-  return text::FileNameToUtf16(root);
-}
-
-namespace {
 
 void PrintText(const Catalogue& cat) {
   std::printf("AlbumCount: %d\nTrackCount: %d\nMySelectionIndex: %d\n", cat.AlbumCount, cat.TrackCount,
@@ -182,22 +158,15 @@ int RunCatalogue(const Args& args) {
   rest = *operands;
   if (rest.empty()) return Fail("missing ROOT (see catalogue --help)");
   if (rest.size() > 1) return Fail("unexpected argument '" + rest[1] + "'");
-  const auto root = StorageRootOf(rest[0], error);
-  if (!root) return Fail(error);
 
   resources::Texts texts;
   texts.LanguageOffset = language->offset;
-  // A copy: the lookup's buffer is the next lookup's too.
-  const std::u16string mySelection(texts.Text(40035));
-  audio::Mp3Reader mp3(texts);
-  audio::Mp3DurationEstimator estimator(mp3);
   auto cat = std::make_unique<Catalogue>();
-  const std::u16string mySelectionFile = playlists::SelectionFileName(texts);
-  const catalogue::LoadContext context{*cat, estimator, mySelection, mySelectionFile};
   ui::TreeView tree(1011);
   catalogue::CatalogueTree view(*cat, tree);
+  // Before the loading: it empties the catalogue.
   view.InitCatalogueTree();
-  catalogue::ScanStorageRoot(context, *root);
+  if (!LoadCard(rest[0], texts, *cat, error)) return Fail(error);
   if (!asTree) {
     asJson ? PrintJson(*cat) : PrintText(*cat);
     return 0;

@@ -11,8 +11,6 @@
 #include <string_view>
 
 #include "app/inspect/commands.h"
-#include "audio/duration_estimator.h"
-#include "audio/mp3_reader.h"
 #include "catalogue/album_loader.h"
 #include "playlists/random_source.h"
 #include "playlists/selection.h"
@@ -48,7 +46,6 @@ constexpr const char* kUsage =
     "is named NAME, or on usage errors.\n";
 
 using catalogue::Catalogue;
-using text::U8;
 
 template <typename Number>
 std::optional<Number> ParseWhole(std::string_view word) {
@@ -115,18 +112,11 @@ int RunRandom(const Args& args) {
     return Fail(std::string(count ? "not a number of titles: '" : "not a number of minutes: '") + given + "'");
   std::optional<std::uint32_t> seedValue;
   if (seed && !(seedValue = ParseWhole<std::uint32_t>(*seed))) return Fail("not a seed: '" + *seed + "'");
-  const auto root = StorageRootOf(rest[0], error);
-  if (!root) return Fail(error);
-
   resources::Texts texts;
   texts.LanguageOffset = language->offset;
-  // A copy: the lookup's buffer is the next lookup's too.
-  const std::u16string mySelection(texts.Text(40035));
-  audio::Mp3Reader mp3(texts);
-  audio::Mp3DurationEstimator estimator(mp3);
   auto cat = std::make_unique<Catalogue>();
-  const std::u16string mySelectionFile = playlists::SelectionFileName(texts);
-  catalogue::ScanStorageRoot({*cat, estimator, mySelection, mySelectionFile}, *root);
+  const auto root = LoadCard(rest[0], texts, *cat, error);
+  if (!root) return Fail(error);
 
   int selector = playlists::AllAlbums;
   if (album) {

@@ -9,6 +9,13 @@
 #include <string_view>
 #include <vector>
 
+namespace korvane::resources {
+class Texts;
+}
+namespace korvane::catalogue {
+struct Catalogue;
+}
+
 namespace korvane::inspect {
 
 using Args = std::vector<std::string>;
@@ -59,6 +66,14 @@ struct Language {
 // a trailing "/", and never "/" itself; nothing, with the message for Fail
 // in `error`, when `given` is not such a folder.
 std::optional<std::u16string> StorageRootOf(const std::string& given, std::string& error);
+
+// The albums of the storage root `given` (as StorageRootOf takes it) loaded
+// into `cat` as a refresh of Korvane loads them: "My Selection" and its file
+// named in the language of `texts`, durations the playlists do not give
+// estimated from the MP3 files. The root, or nothing with the message for
+// Fail in `error` when `given` is not a storage root.
+std::optional<std::u16string> LoadCard(const std::string& given, resources::Texts& texts, catalogue::Catalogue& cat,
+                                       std::string& error);
 
 // Removes every "--lang NAME" from the options of `args`; the last one
 // counts, English when there is none. A missing NAME or one other than fr
