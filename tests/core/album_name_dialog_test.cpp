@@ -11,6 +11,7 @@
 #include "catalogue/album_loader.h"
 #include "core/fault_card.h"
 #include "private_environment.h"
+#include "resources/commands.h"
 #include "session/app.h"
 #include "temp_dir.h"
 #include "text/unicode.h"
@@ -30,7 +31,8 @@ using ui::vk::Back;
 using ui::vk::SoftLeft;
 using ui::vk::SoftRight;
 
-constexpr int kSaved = 40054;
+constexpr int kSaved = static_cast<int>(resources::command::kConfirm);
+constexpr int kCancelled = static_cast<int>(resources::command::kCancel);
 
 // A playlist whose last line has no line end; `name` goes in as written.
 std::string Playlist(const std::string& name) {
@@ -336,7 +338,7 @@ TEST_F(AlbumNameDialogTest, SaveMySelectionMakesAnAlbumOfItsOwn) {
 TEST_F(AlbumNameDialogTest, RightSoftKeyCancelsAndWritesNothing) {
   Retype(u"Jazz");
   events.Press(SoftRight);
-  EXPECT_EQ(Run(), 50002);
+  EXPECT_EQ(Run(), kCancelled);
   EXPECT_EQ(CardFiles(), std::set<std::string>{"Rock.asx"});
 }
 

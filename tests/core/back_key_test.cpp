@@ -11,6 +11,7 @@
 #include "core/app_on_card.h"
 #include "dialogs/album_name_dialog.h"
 #include "dialogs/generation_dialog.h"
+#include "resources/commands.h"
 #include "resources/control_ids.h"
 
 namespace korvane::dialogs {
@@ -22,7 +23,7 @@ using ui::vk::SoftRight;
 namespace generation = resources::control::generation;
 namespace album_name = resources::control::album_name;
 
-constexpr int kClosed = 50002;  // the right soft key
+constexpr int kClosed = static_cast<int>(resources::command::kCancel);  // the right soft key
 
 struct BackKey {
   const char* what;

@@ -15,6 +15,7 @@
 #include "core/immutable_flag.h"
 #include "core/private_environment.h"
 #include "core/temp_dir.h"
+#include "resources/commands.h"
 #include "resources/control_ids.h"
 #include "resources/dialog_templates.h"
 #include "support/mpeg_bytes.h"
@@ -35,6 +36,7 @@ using ui::vk::SoftLeft;
 using ui::vk::SoftRight;
 
 namespace id = resources::control::generation;
+constexpr int kClosed = static_cast<int>(resources::command::kCancel);  // the right soft key
 
 // 100 MPEG-1 Layer III frames at 128 kbit/s, 44100 Hz: an accepted MP3.
 const std::string kMp3 = testing::Frames(0xFFFB9064, 417, 100);
@@ -173,7 +175,7 @@ TEST_F(GenerationDialogTest, FirstScreenShowsEveryLabelWholeInBothLanguages) {
       EXPECT_FALSE(dialog->Item(id::kAddedSpinner)->Visible());
     });
     events.Press(SoftRight);
-    EXPECT_EQ(Run(c.offset), 50002);
+    EXPECT_EQ(Run(c.offset), kClosed);
   }
 }
 
@@ -195,7 +197,7 @@ TEST_F(GenerationDialogTest, FolderEntryNamesThePlaylistAfterTheFolderAndTheAlbu
     EXPECT_FALSE(ui.WaitCursor());
   });
   events.Press(SoftRight);
-  EXPECT_EQ(Run(), 50002);
+  EXPECT_EQ(Run(), kClosed);
   // The work could be followed: each file with its count, the list filling,
   // the busy mark in the title row.
   EXPECT_TRUE(SawScreenWith("In progress... 1 : a.mp3"));
@@ -296,7 +298,7 @@ TEST_F(GenerationDialogTest, EmptyTitleIsRefusedWithTheAlbumNameWarning) {
     EXPECT_NE(Screen().find("Error"), std::string::npos);
   });
   events.Press(ui::vk::Action).Press(SoftRight);
-  EXPECT_EQ(Run(), 50002);
+  EXPECT_EQ(Run(), kClosed);
   EXPECT_FALSE(fs::exists(card / "Jazz.asx"));
 }
 
@@ -507,7 +509,7 @@ TEST_F(GenerationDialogTest, BackErasesOneCharacterInTheTitleBoxOnRelease) {
   events.Down(Back).Then([&] { EXPECT_EQ(TitleBox(), u"Jazz"); });
   events.Up(Back).Then([&] { EXPECT_EQ(TitleBox(), u"Jaz"); });
   events.Press(SoftRight);
-  EXPECT_EQ(Run(), 50002);
+  EXPECT_EQ(Run(), kClosed);
 }
 
 struct Closing {
@@ -518,7 +520,8 @@ struct Closing {
 
 TEST_F(GenerationDialogTest, ClosesWithTheCommandThatEndedIt) {
   Put("Jazz/a.mp3");
-  for (const Closing& c : {Closing{"right soft key", SoftRight, 50002}, Closing{"Back on the source list", Back, 2}}) {
+  for (const Closing& c :
+       {Closing{"right soft key", SoftRight, kClosed}, Closing{"Back on the source list", Back, 2}}) {
     SCOPED_TRACE(c.what);
     events.Press(c.key);
     EXPECT_EQ(Run(), c.result);

@@ -234,7 +234,7 @@ TEST_F(OptionsDialogTest, CancelWritesNothingAndKeepsTheFlags) {
     else
       events.Press(SoftRight);
     Run();
-    EXPECT_EQ(result, byHandOver ? ui::IdCancel : 50002);
+    EXPECT_EQ(result, byHandOver ? ui::IdCancel : static_cast<int>(resources::command::kCancel));
     EXPECT_EQ(Settings(), "(none)");
     EXPECT_FALSE(app->settings.RandomOrder);
     EXPECT_FALSE(app->settings.CloseOthersFirst);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/app_on_card.h"
+#include "resources/commands.h"
 #include "resources/control_ids.h"
 #include "ui/list_box.h"
 
@@ -23,6 +24,8 @@ using ui::vk::SoftLeft;
 using ui::vk::SoftRight;
 
 namespace id = resources::control::random_selection;
+constexpr int kGenerated = static_cast<int>(resources::command::kConfirm);
+constexpr int kClosed = static_cast<int>(resources::command::kCancel);
 
 // A list box row on a 40-cell screen: the arrows at both edges.
 std::string ListRow(const std::u16string& entry) {
@@ -173,7 +176,7 @@ TEST_F(RandomSelectionDialogTest, AlbumListOffersAllAlbumsThenEveryAlbumButMySel
 }
 
 TEST_F(RandomSelectionDialogTest, GenerateAtOnceWritesTwelveOrAllTitlesOfUnmarkedAlbums) {
-  EXPECT_EQ(RunWith([&](RandomSelectionDialog&) { Events().Press(SoftLeft); }), 40054);
+  EXPECT_EQ(RunWith([&](RandomSelectionDialog&) { Events().Press(SoftLeft); }), kGenerated);
   EXPECT_EQ(Selection(), (Titles{"Intro", "Outro"}));
 }
 
@@ -184,7 +187,7 @@ TEST_F(RandomSelectionDialogTest, GenerateTakesTheChosenAlbumEvenAMarkedOne) {
               Events().Then([&] { EXPECT_EQ(Row(1), ListRow(u"Mix")); });
               Events().Press(SoftLeft);
             }),
-            40054);
+            kGenerated);
   EXPECT_EQ(Selection(), Titles{"Alone"});
 }
 
@@ -217,7 +220,7 @@ TEST_F(RandomSelectionDialogTest, DurationModeReadsHoursAndMinutesAsTyped) {
                 Events().Then([&dialog] { dialog.SetFocus(dialog.Item(id::kAlbums)); });
                 Events().Press(Right).Press(Right).Press(SoftLeft);
               }),
-              40054);
+              kGenerated);
     EXPECT_EQ(Selection(), c.written);
   }
 }
@@ -248,7 +251,7 @@ TEST_F(RandomSelectionDialogTest, ZeroTargetOrEmptyCountLeavesThePreviousSelecti
                 Events().Then([&, id = c.id] { EXPECT_EQ(Box(dialog, id), c.box); });
                 Events().Press(SoftLeft);
               }),
-              40054);
+              kGenerated);
     EXPECT_EQ(testing::ReadFile(card / "MySelection.asx"), before);
   }
 }
@@ -263,7 +266,7 @@ TEST_F(RandomSelectionDialogTest, UnwritableCardShowsTheErrorBoxThenEnds) {
               });
               Events().Press(Back);
             }),
-            40054);
+            kGenerated);
 }
 
 TEST_F(RandomSelectionDialogTest, HandOverCloseKeyAndBackCancelWithoutWriting) {
@@ -278,7 +281,7 @@ TEST_F(RandomSelectionDialogTest, HandOverCloseKeyAndBackCancelWithoutWriting) {
          });
        },
        ui::IdCancel},
-      {[&](RandomSelectionDialog&) { Events().Press(SoftRight); }, 50002},
+      {[&](RandomSelectionDialog&) { Events().Press(SoftRight); }, kClosed},
       {[&](RandomSelectionDialog&) { Events().Press(Back); }, ui::IdCancel},
   };
   for (const auto& c : cases) {
