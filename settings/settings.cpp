@@ -58,19 +58,16 @@ bool ReadNumber(const RegistryKey* key, std::u16string_view name, std::uint32_t&
   return true;
 }
 
-// The value a field of the record is read from and written to.
-std::u16string_view ValueOf(const SettingField::Member& member) {
-  for (const auto& field : kSettingFields)
-    if (field.member == member) return field.value;
-  return {};
-}
-
-// The row of the table for `member`; every member read here has one.
+// The row of the table for `member`; one without a value when it has none.
 const SettingField& FieldOf(const SettingField::Member& member) {
+  static constexpr SettingField kNoRow{};
   for (const auto& field : kSettingFields)
     if (field.member == member) return field;
-  return kSettingFields.front();
+  return kNoRow;
 }
+
+// The value a field of the record is read from and written to.
+std::u16string_view ValueOf(const SettingField::Member& member) { return FieldOf(member).value; }
 
 // A number field of the table, from its value read over what the record
 // holds, else its default; the row's flag, if any, tells whether the value
