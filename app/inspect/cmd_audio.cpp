@@ -194,8 +194,7 @@ int RunAudio(const Args& args) {
   files = *operands;
   if (files.empty()) return Fail("missing FILE (see audio --help)");
 
-  resources::Texts texts;
-  texts.LanguageOffset = language->offset;
+  resources::Texts texts = TextsIn(*language);
   audio::Mp3Reader mp3(texts);
   audio::AsfReader wma(texts);
   std::vector<Report> reports;

@@ -159,8 +159,7 @@ int RunCatalogue(const Args& args) {
   if (rest.empty()) return Fail("missing ROOT (see catalogue --help)");
   if (rest.size() > 1) return Fail("unexpected argument '" + rest[1] + "'");
 
-  resources::Texts texts;
-  texts.LanguageOffset = language->offset;
+  resources::Texts texts = TextsIn(*language);
   auto cat = std::make_unique<Catalogue>();
   ui::TreeView tree(1011);
   catalogue::CatalogueTree view(*cat, tree);

@@ -86,8 +86,7 @@ int RunGenerate(const Args& args) {
     return Fail("'" + text::Utf16ToFileName(plan.folderName) +
                 ".asx' is one of Korvane's own files at the root (temp, MaSelection, MySelection)");
 
-  resources::Texts texts;
-  texts.LanguageOffset = language->offset;
+  resources::Texts texts = TextsIn(*language);
   // Why a generation from the root stopped, in the words the dialog uses.
   const auto stopped = [&](const playlists::Gathering& gathering) {
     return Fail(text::Utf16ToFileName(plan.folderPath) + ": " +

@@ -112,8 +112,7 @@ int RunRandom(const Args& args) {
     return Fail(std::string(count ? "not a number of titles: '" : "not a number of minutes: '") + given + "'");
   std::optional<std::uint32_t> seedValue;
   if (seed && !(seedValue = ParseWhole<std::uint32_t>(*seed))) return Fail("not a seed: '" + *seed + "'");
-  resources::Texts texts;
-  texts.LanguageOffset = language->offset;
+  resources::Texts texts = TextsIn(*language);
   auto cat = std::make_unique<Catalogue>();
   const auto root = LoadCard(rest[0], texts, *cat, error);
   if (!root) return Fail(error);

@@ -46,8 +46,7 @@ int RunText(const Args& args) {
   if (!number) return Fail("not a text number: '" + rest[0] + "'");
   if (rest.size() > 1) return Fail("unexpected argument '" + rest[1] + "'");
 
-  resources::Texts texts;
-  texts.LanguageOffset = language->offset;
+  resources::Texts texts = TextsIn(*language);
   const char16_t* found = texts.LoadText(*number);
   if (found == nullptr) return Fail("no text " + std::to_string(*number) + " in '" + std::string(language->name) + "'");
   const std::string utf8 = text::Utf16ToUtf8(found);

@@ -62,6 +62,9 @@ struct Language {
   std::int32_t offset;    // the texts' LanguageOffset
 };
 
+// The resource texts in `language`.
+resources::Texts TextsIn(const Language& language);
+
 // The storage root as the program keeps one: absolute, without "." parts or
 // a trailing "/", and never "/" itself; nothing, with the message for Fail
 // in `error`, when `given` is not such a folder.

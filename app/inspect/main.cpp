@@ -84,6 +84,12 @@ std::optional<Language> TakeLanguage(Args& args, std::string& error) {
   return *known;
 }
 
+resources::Texts TextsIn(const Language& language) {
+  resources::Texts texts;
+  texts.LanguageOffset = language.offset;
+  return texts;
+}
+
 namespace {
 
 struct Command {
