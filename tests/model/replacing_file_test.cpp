@@ -7,8 +7,8 @@
 #include <set>
 #include <string>
 
+#include "core/temp_dir.h"
 #include "platform/leftover_files.h"
-#include "temp_dir.h"
 
 namespace korvane::platform {
 namespace {

@@ -11,7 +11,7 @@
 #include "catalogue/playlist_format.h"
 #include "catalogue/playlist_reader.h"
 #include "catalogue/playlist_writer.h"
-#include "temp_dir.h"
+#include "core/temp_dir.h"
 #include "text/unicode.h"
 
 namespace korvane::catalogue {

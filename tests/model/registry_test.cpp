@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "core/temp_dir.h"
 #include "platform/small_file.h"
-#include "temp_dir.h"
 #include "text/unicode.h"
 
 namespace korvane::settings {

@@ -6,7 +6,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-#include "temp_dir.h"
+#include "core/temp_dir.h"
 
 namespace korvane::platform {
 namespace {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "core/temp_dir.h"
 #include "platform/card_source.h"
 #include "platform/user_dirs.h"
-#include "temp_dir.h"
 #include "text/unicode.h"
 
 namespace korvane::settings {

@@ -11,9 +11,9 @@
 #include <variant>
 #include <vector>
 
+#include "core/temp_dir.h"
 #include "settings/registry.h"
 #include "settings/storage_root.h"
-#include "temp_dir.h"
 #include "text/unicode.h"
 
 namespace korvane::settings {

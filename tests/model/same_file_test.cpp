@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "temp_dir.h"
+#include "core/temp_dir.h"
 
 namespace korvane::platform {
 namespace {
