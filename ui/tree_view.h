@@ -36,8 +36,8 @@ class TreeView : public Control {
   // Deletes every item; the caret goes with them.
   void DeleteAllItems();
 
-  // The related item, or kNoItem. Root, Caret and FirstVisible ignore `item`.
-  ItemHandle GetNextItem(ItemHandle item, TreeRelation relation) const;
+  // The related item, or kNoItem. Root, Caret and FirstVisible ignore `handle`.
+  ItemHandle GetNextItem(ItemHandle handle, TreeRelation relation) const;
   std::size_t Count() const;
 
   std::u16string_view ItemText(ItemHandle item) const;
