@@ -14,6 +14,7 @@
 #include "catalogue/playlist_writer.h"
 #include "catalogue/refresh.h"
 #include "platform/free_space.h"
+#include "resources/control_ids.h"
 #include "resources/texts.h"
 #include "tests/core/temp_dir.h"
 #include "tests/support/mpeg_bytes.h"
@@ -62,6 +63,8 @@ const std::u16string& FullCard() {
   return root;
 }
 
+namespace id = korvane::resources::control::main_window;
+
 // The objects a main window holds for its refreshes.
 struct Window {
   std::unique_ptr<Catalogue> catalogue = std::make_unique<Catalogue>();
@@ -69,9 +72,10 @@ struct Window {
   audio::Mp3Reader mp3{texts};
   audio::Mp3DurationEstimator estimator{mp3};
   LoadContext load{*catalogue, estimator, u"My Selection"};
-  ui::TreeView view{1011};
+  ui::TreeView view{id::kTree};
   CatalogueTree tree{*catalogue, view};
-  ui::StaticText count{1027, ui::Align::Left}, duration{1028, ui::Align::Left}, freeSpace{1029, ui::Align::Left};
+  ui::StaticText count{id::kCount, ui::Align::Left}, duration{id::kDuration, ui::Align::Left},
+      freeSpace{id::kFreeSpace, ui::Align::Left};
   bool lowSpace = false;
   RefreshContext context{tree,
                          {count, duration, freeSpace},

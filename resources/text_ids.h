@@ -33,6 +33,20 @@ inline constexpr std::uint32_t kAlbumPartlyLoaded = 60029;
 inline constexpr std::uint32_t kSelectionFileIsAnAlbum = 60035;
 inline constexpr std::uint32_t kRandomOrderOn = 60046;
 inline constexpr std::uint32_t kRandomOrderOff = 60047;
+inline constexpr std::uint32_t kSettingsNotUsed = 60048;  // the settings file could not be used
+
+// Playing and the player.
+inline constexpr std::uint32_t kHelpTitle = 60016;
+inline constexpr std::uint32_t kCloseOtherPlayers = 60018;     // asks whether to close them
+inline constexpr std::uint32_t kNoPlayerForPlaylists = 60023;  // nothing here opens a playlist: what to install
+inline constexpr std::uint32_t kNoTempFolder = 60030;          // no private temporary folder could be had
+inline constexpr std::uint32_t kNoPlayerAsRoot = 60045;        // the player refuses to run as root
+
+// The card's autorun installation.
+inline constexpr std::uint32_t kInstallAutorun = 60007;  // asks whether to install it
+inline constexpr std::uint32_t kNotAllRemoved = 60037;
+inline constexpr std::uint32_t kNotAllInstalled = 60038;
+inline constexpr std::uint32_t kNotSynced = 60039;
 
 // The dialogs' titles.
 inline constexpr std::uint32_t kGenerationTitle = 40040;

@@ -12,13 +12,14 @@
 #include <vector>
 
 #include "platform/card_source.h"
+#include "resources/text_ids.h"
 #include "text/unicode.h"
 
 namespace korvane::shell {
 namespace {
 
-constexpr std::uint32_t kErrorCaption = 60003;
-constexpr std::uint32_t kNotAllRemoved = 60037, kNotAllInstalled = 60038, kNotSynced = 60039;
+using namespace resources::text_id;
+
 // The entries a message names; more are shown as "…".
 constexpr std::size_t kNamesShown = 3;
 
@@ -195,7 +196,7 @@ bool RunAutorunCommand(ui::Ui& ui, session::App& app, const std::string& source)
     return false;
   }
   const int answer =
-      ui.MessageBox(app.texts.Text(60007), u"Korvane", ui::MessageIcon::Question, ui::MessageButtons::YesNo);
+      ui.MessageBox(app.texts.Text(kInstallAutorun), u"Korvane", ui::MessageIcon::Question, ui::MessageButtons::YesNo);
   if (answer == ui::IdYes)
     TellUndone(ui, app.texts, kNotAllInstalled, InstallAutorunFiles(cards.front(), source));
   else

@@ -8,6 +8,7 @@
 #include "platform/replacing_file.h"
 #include "platform/small_file.h"
 #include "playlists/album_editing.h"
+#include "resources/text_ids.h"
 #include "resources/texts.h"
 #include "settings/settings.h"
 #include "text/printable.h"
@@ -20,10 +21,8 @@ namespace {
 constexpr int kFullScreenWidth = 176, kFullScreenHeight = 180;
 // The title is read with room for 50 units, the terminator included.
 constexpr std::size_t kTitleRoom = 49;
-constexpr std::uint32_t kNoPlayerForPlaylists = 60023;  // nothing here opens an ASX playlist: what to install
-constexpr std::uint32_t kNoTempFolder = 60030;          // no private temporary folder could be had
-constexpr std::uint32_t kNoPlayerAsRoot = 60045;        // the player refuses to run as root
-constexpr std::uint32_t kCannotPlay = 40058;            // the caption of all three
+using namespace resources::text_id;
+constexpr std::uint32_t kCannotPlay = kImpossiblePlay;  // the caption of the player's failures
 // A playlist copied to be handed over is one of ours or a card's album.
 constexpr std::size_t kLargestPlaylist = 64 * 1024 * 1024;
 
@@ -126,8 +125,8 @@ void CloseOtherApplications(session::App& app, ui::Ui& ui) {
   const platform::WindowHandle player = PlayerAmong(app, windows);
   if (std::none_of(windows.begin(), windows.end(), [&](const auto& w) { return IsOtherApplication(app, w, player); }))
     return;
-  if (ui.MessageBox(app.texts.Text(60018), u"KORVANE", ui::MessageIcon::Question, ui::MessageButtons::YesNo) !=
-      ui::IdYes)
+  if (ui.MessageBox(app.texts.Text(kCloseOtherPlayers), u"KORVANE", ui::MessageIcon::Question,
+                    ui::MessageButtons::YesNo) != ui::IdYes)
     return;
   // The user's answer took its own time: what follows is a fresh start.
   BeginPlayerCommand(app);
@@ -148,7 +147,8 @@ void PlayPlaylist(session::App& app, ui::Ui& ui, std::u16string_view playlist) {
     }
     handed = app.tempFolder + u"temp.asx";
     if (!CopyFile(playlist, handed)) {
-      ui.MessageBox(app.texts.Text(60008), app.texts.ShortText(60003), ui::MessageIcon::Error, ui::MessageButtons::Ok);
+      ui.MessageBox(app.texts.Text(kCardNotWritable), app.texts.ShortText(kErrorCaption), ui::MessageIcon::Error,
+                    ui::MessageButtons::Ok);
       return;
     }
   }
@@ -209,7 +209,7 @@ void OpenHelp(session::App& app) {
 void CloseHelpBrowser(session::App& app) {
   if (!app.shellLaunched || !app.windows) return;
   const platform::WindowHandle browser =
-      app.windows->FindWindow(app.settings.BrowserClass.View(), app.texts.Text(60016));
+      app.windows->FindWindow(app.settings.BrowserClass.View(), app.texts.Text(kHelpTitle));
   if (browser == platform::kNoWindow) return;
   app.windows->SendClose(browser);
   app.shellLaunched = false;

@@ -2,13 +2,14 @@
 
 #include <string>
 
+#include "resources/text_ids.h"
 #include "shell/main_window.h"
 #include "text/unicode.h"
 
 namespace korvane::shell {
 namespace {
 
-constexpr std::uint32_t kSettingsNotUsed = 60048;
+using namespace resources::text_id;
 
 }  // namespace
 
@@ -24,7 +25,7 @@ void TellUnusedSettings(session::App& app, ui::Ui& ui) {
   if (const auto at = message.find(u"%s"); at != std::u16string::npos)
     message.replace(at, 2, text::FileNameToUtf16(app.unusedSettingsFile));
   app.unusedSettingsFile.clear();
-  ui.MessageBox(message, app.texts.ShortText(60003), ui::MessageIcon::Warning, ui::MessageButtons::Ok);
+  ui.MessageBox(message, app.texts.ShortText(kErrorCaption), ui::MessageIcon::Warning, ui::MessageButtons::Ok);
 }
 
 }  // namespace korvane::shell

@@ -10,6 +10,7 @@
 #include "app/inspect/track_json.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/catalogue_tree.h"
+#include "resources/control_ids.h"
 #include "resources/texts.h"
 #include "text/printable.h"
 #include "text/unicode.h"
@@ -161,7 +162,7 @@ int RunCatalogue(const Args& args) {
 
   resources::Texts texts = TextsIn(*language);
   auto cat = std::make_unique<Catalogue>();
-  ui::TreeView tree(1011);
+  ui::TreeView tree(resources::control::main_window::kTree);
   catalogue::CatalogueTree view(*cat, tree);
   // Before the loading: it empties the catalogue.
   view.InitCatalogueTree();
