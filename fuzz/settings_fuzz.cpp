@@ -22,12 +22,6 @@ using korvane::testing::ReadFile;
 constexpr std::u16string_view kCard = u"/media/card";
 constexpr std::u16string_view kSkinFolder = u"/media/card/Skins/Blue";
 
-bool SameSettings(const Settings& a, const Settings& b) {
-  return a.LanguageOffset == b.LanguageOffset && a.FirstRun == b.FirstRun && a.RandomOrder == b.RandomOrder &&
-         a.CloseOthersFirst == b.CloseOthersFirst && a.PlayerClass == b.PlayerClass && a.PlayerTitle == b.PlayerTitle &&
-         a.BrowserClass == b.BrowserClass && a.PlayCommand == b.PlayCommand;
-}
-
 Settings Read(const Registry& registry, StorageRoot& root) {
   static const StoragePlaces places{{"/media/card"}, "/home/u/Documents", "/home/u/Music"};
   Settings settings;
@@ -75,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // As if there were no settings file at all, and the card found all the same.
     static const Registry none{RegistryFiles{}};
     StorageRoot noRoot;
-    if (!SameSettings(first, Read(none, noRoot)) || !(root == kCard)) __builtin_trap();
+    if (!(first == Read(none, noRoot)) || !(root == kCard)) __builtin_trap();
     if (WriteLanguage(registry, 0) || WriteSkinChoice(registry, kSkinFolder)) __builtin_trap();
     if (ReadFile(files.currentUser) != input || ReadFile(files.localMachine) != input) __builtin_trap();
     return 0;
@@ -90,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     __builtin_trap();
 
   // Reading again finds the same and writes nothing new.
-  if (!SameSettings(Read(registry, root), first) || ReadFile(files.currentUser) != afterRead) __builtin_trap();
+  if (!(Read(registry, root) == first) || ReadFile(files.currentUser) != afterRead) __builtin_trap();
 
   // The options dialog's writes change their own values only.
   if (!WriteLanguage(registry, 0) || !WriteRandomOrder(registry, !first.RandomOrder) ||
@@ -101,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   expected.FirstRun = false;
   expected.RandomOrder = !first.RandomOrder;
   expected.CloseOthersFirst = !first.CloseOthersFirst;
-  if (!SameSettings(Read(registry, root), expected)) __builtin_trap();
+  if (!(Read(registry, root) == expected)) __builtin_trap();
   const std::string afterWrites = ReadFile(files.currentUser);
   if (std::count(afterWrites.begin(), afterWrites.end(), '\n') < std::count(afterRead.begin(), afterRead.end(), '\n'))
     __builtin_trap();

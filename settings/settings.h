@@ -34,6 +34,9 @@ struct Settings {
   text::FixedText<20> PlayerTitle;    //   (on Linux its MPRIS name's last part and Identity)
   text::FixedText<30> BrowserClass;   // identifies the help browser
   std::uint32_t PlayCommand = 0;      // the player's play/stop command number
+
+  // Field by field, so a new field is compared without anyone listing it.
+  friend bool operator==(const Settings&, const Settings&) = default;
 };
 
 // One field of the record: the name it is shown by, the value it is read

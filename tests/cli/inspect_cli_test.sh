@@ -132,10 +132,10 @@ check "settings shows control characters as ?" "PlayerClass: ?]52;c;aGk=?x
 PlayerTitle: ?]8;;h?\\L??
 BrowserClass: b???
 PlayCommand: 40029
-StorageRoot: $hostile/c?[31m?" "$(hostile_settings | sed -n '5,$p')"
+StorageRoot: $hostile/c?[31m?" "$(hostile_settings | sed -n '/^PlayerClass: /,$p')"
 check "settings --json escapes them" \
   '"PlayerClass":"\u001b]52;c;aGk=\u0007x","PlayerTitle":"\u001b]8;;h\u001b\\L\u009b\u202e","BrowserClass":"b\u007f\u0080\u009f","PlayCommand":40029,"StorageRoot":"'"$hostile"'/c\u001b[31m'"$(printf '\357\277\275')"'"}' \
-  "$(hostile_settings --json | sed 's/^.*"CloseOthersFirst":false,//')"
+  "$(hostile_settings --json | sed 's/^.*,"PlayerClass":/"PlayerClass":/')"
 check "audio shows a bare 0x9B of a file name as ?" "[$hostile/x?31m?.mp3]" \
   "$("$inspect" audio "$hostile/x$(printf '\23331m\302\233').mp3" | head -1)"
 check "audio --json escapes U+007F to U+009F" '[{"file":"'"$hostile"'/y\u009b\u007f\u0085.mp3"' \

@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "resources/commands.h"
+#include "resources/menus.h"
 #include "shell/keypad.h"
 
 namespace korvane::shell {
@@ -12,16 +14,19 @@ namespace {
 using catalogue::ItemKind;
 using catalogue::MakeItemData;
 
+namespace command = resources::command;
+
+// The main window's real menus, so that every entry a rule names is there.
 ui::MenuItem Popup() {
-  using ui::MenuItem;
-  std::vector<MenuItem> items;
-  for (std::uint32_t c : {40088u, 40071u, 40073u, 40038u, 40057u, 40085u, 40058u, 40063u, 40072u, 40075u, 40076u,
-                          40066u, 40062u, 40092u, 40039u, 102u})
-    items.push_back(MenuItem::Entry(c, u"x"));
-  return MenuItem::Popup(u"p", std::move(items));
+  resources::Texts texts;
+  return resources::LoadSoftKeyBar(resources::kMainBar, texts)->menu;
 }
 
-bool Greyed(const ui::MenuItem& menu, std::uint32_t command) { return ui::FindMenuItem(menu, command)->greyed; }
+bool Greyed(const ui::MenuItem& menu, std::uint32_t command) {
+  const ui::MenuItem* entry = ui::FindMenuItem(menu, command);
+  EXPECT_NE(entry, nullptr) << "no menu entry " << command;
+  return entry && entry->greyed;
+}
 
 // Two albums: 0 marked with title 0, 1 plain with title 1.
 struct MenuStateTest : ::testing::Test {
@@ -63,34 +68,34 @@ TEST_F(MenuStateTest, ItemCommandsFollowTheKindOfTheCurrentItem) {
   };
   for (const auto& c : cases) {
     const ui::MenuItem menu = Apply(c.current, c.single);
-    EXPECT_EQ(Greyed(menu, 40058), c.del) << c.what;
-    EXPECT_EQ(Greyed(menu, 40063), c.rename) << c.what;
-    EXPECT_EQ(Greyed(menu, 40072), c.play) << c.what;
-    EXPECT_EQ(Greyed(menu, 40075), c.add) << c.what;
-    EXPECT_EQ(Greyed(menu, 40076), c.remove) << c.what;
+    EXPECT_EQ(Greyed(menu, command::kDeleteAlbum), c.del) << c.what;
+    EXPECT_EQ(Greyed(menu, command::kRenameAlbum), c.rename) << c.what;
+    EXPECT_EQ(Greyed(menu, command::kPlayTitle), c.play) << c.what;
+    EXPECT_EQ(Greyed(menu, command::kAddTitle), c.add) << c.what;
+    EXPECT_EQ(Greyed(menu, command::kRemoveTitle), c.remove) << c.what;
   }
 }
 
 TEST_F(MenuStateTest, SelectionHelpAndPlayerRules) {
   ui::MenuItem menu = Apply(MakeItemData(1, ItemKind::Album), {}, false);
-  EXPECT_TRUE(Greyed(menu, 40088));  // no help page
-  EXPECT_TRUE(Greyed(menu, 40038));  // nothing ticked
-  EXPECT_TRUE(Greyed(menu, 40057));  // ... and no "My Selection"
-  EXPECT_TRUE(Greyed(menu, 40085));
-  EXPECT_FALSE(Greyed(menu, 40071));                                              // the tree has items
-  for (std::uint32_t c : {40066u, 40062u, 40092u}) EXPECT_TRUE(Greyed(menu, c));  // no player
-  EXPECT_FALSE(Greyed(menu, 102));
+  EXPECT_TRUE(Greyed(menu, command::kHelp));               // no help page
+  EXPECT_TRUE(Greyed(menu, command::kMemorizeSelection));  // nothing ticked
+  EXPECT_TRUE(Greyed(menu, command::kPlaySelection));      // ... and no "My Selection"
+  EXPECT_TRUE(Greyed(menu, command::kRenameMySelection));
+  EXPECT_FALSE(Greyed(menu, command::kRandomSelection));  // the tree has items
+  for (std::uint32_t c : {command::kClosePlayer, command::kOpenPlayer, command::kPlayOrStop})
+    EXPECT_TRUE(Greyed(menu, c));  // no player
+  EXPECT_FALSE(Greyed(menu, command::kQuit));
 
   cat->MySelectionIndex = 0;  // a "My Selection" album, nothing ticked
   menu = Apply(MakeItemData(1, ItemKind::Album));
-  EXPECT_FALSE(Greyed(menu, 40088));
-  EXPECT_FALSE(Greyed(menu, 40057));
-  EXPECT_TRUE(Greyed(menu, 40038));
-  EXPECT_FALSE(Greyed(menu, 40085));
+  EXPECT_FALSE(Greyed(menu, command::kHelp));
+  EXPECT_FALSE(Greyed(menu, command::kPlaySelection));
+  EXPECT_TRUE(Greyed(menu, command::kMemorizeSelection));
+  EXPECT_FALSE(Greyed(menu, command::kRenameMySelection));
 }
 
 TEST(Keypad, KeysGiveTheirCommandsAndOthersNone) {
-  namespace command = resources::command;
   const struct {
     ui::VirtualKey key;
     std::uint32_t command;
