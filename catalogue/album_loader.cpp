@@ -13,13 +13,22 @@ namespace {
 // The one-title playlist the program writes for itself; never an album.
 bool IsTemporaryPlaylist(std::string_view name) { return platform::MatchesPattern(name, "temp.asx"); }
 
-// Whether another entry follows, read into the spare row, which is never
-// kept: with the title table full, this is what tells a complete album from
-// one that lost titles.
-bool EntryRemains(PlaylistReader& reader, int row) {
-  while (!reader.AtEnd())
-    if (reader.ReadEntry(row)) return true;
-  return false;
+// The entries left in the file, each read into a row that is not kept:
+// with a table full, what tells a complete album from one that lost titles,
+// and how many titles the user does not see.
+int CountRemainingEntries(PlaylistReader& reader, int row) {
+  int entries = 0;
+  while (!reader.AtEnd()) entries += reader.ReadEntry(row) ? 1 : 0;
+  return entries;
+}
+
+// A playlist the album table has no room for: counted with its entries, so
+// the user can be told what is missing.
+void CountLeftOut(Catalogue& catalogue, PlaylistReader& reader, std::u16string_view path) {
+  if (!reader.OpenPlaylist(path)) return;
+  ++catalogue.AlbumsNotShown;
+  catalogue.TitlesNotShown += CountRemainingEntries(reader, catalogue.AlbumCount);
+  reader.ClosePlaylist();
 }
 
 // Whether `path` is the file the program writes the selection to, beside
@@ -60,7 +69,10 @@ bool ScanStorageRoot(const LoadContext& context, std::u16string_view root) {
 
 int LoadAlbumFile(const LoadContext& context, PlaylistReader& reader, std::u16string_view path) {
   Catalogue& catalogue = context.catalogue;
-  if (catalogue.AlbumCount >= MaxAlbums) return -1;
+  if (!NextAlbumRow(catalogue)) {
+    CountLeftOut(catalogue, reader, path);
+    return -1;
+  }
   if (!reader.OpenPlaylist(path)) return -1;
   int row = reader.ReadAlbumParameters(path, catalogue.AlbumCount);
   // Without a Name the reader stands where the entries begin, and a marker
@@ -78,7 +90,7 @@ int LoadAlbumFile(const LoadContext& context, PlaylistReader& reader, std::u16st
     // Once the title table is full nothing more can be kept: stop reading
     // rather than estimate durations that would be dropped.
     bool titlesLeftOut = false;
-    while (!reader.AtEnd() && catalogue.TrackCount < MaxTracks) {
+    while (!reader.AtEnd() && catalogue.TrackCount < catalogue.TrackCapacity) {
       if (!reader.ReadEntry(row)) {
         titlesLeftOut = titlesLeftOut || reader.EntryLeftOut();
         continue;
@@ -88,7 +100,9 @@ int LoadAlbumFile(const LoadContext& context, PlaylistReader& reader, std::u16st
       if (track.Duration == 0 && context.estimator.Estimate(track.Href.View(), seconds)) track.Duration = seconds;
       CommitTrackRow(catalogue);
     }
-    titlesLeftOut = titlesLeftOut || (catalogue.TrackCount >= MaxTracks && EntryRemains(reader, row));
+    const int remaining = catalogue.TrackCount >= catalogue.TrackCapacity ? CountRemainingEntries(reader, row) : 0;
+    catalogue.TitlesNotShown += remaining;
+    titlesLeftOut = titlesLeftOut || remaining > 0;
     // A file that names no album is another tool's: a rewrite would make
     // it ours.
     catalogue.Albums[row].PartlyLoaded = titlesLeftOut || namedAfterFile || !reader.ReadWhole();

@@ -44,7 +44,8 @@ struct LoadContext {
 
 // Loads every playlist at `root`, a folder path without a trailing "/";
 // true always (a missing or unreadable root loads nothing). Once a table is
-// full, further files or entries are left out.
+// full, further files or entries are left out and counted in the
+// catalogue's AlbumsNotShown and TitlesNotShown.
 bool ScanStorageRoot(const LoadContext& context, std::u16string_view root);
 
 // Loads one playlist file through `reader` (a reader of context.catalogue;
@@ -53,7 +54,9 @@ bool ScanStorageRoot(const LoadContext& context, std::u16string_view root);
 // not give. A file without a Name parameter is the album named after the
 // file (its name without ".asx", in its own letters). Returns the album
 // row, or -1 when the file is not a playlist, its path does not fit its
-// field, or the album table is full. Entries beyond the title table's capacity are left out. The album is
+// field, or the album table is full (a playlist then counts in
+// AlbumsNotShown, its entries in TitlesNotShown). Entries beyond the title
+// table's capacity are left out and count in TitlesNotShown. The album is
 // PartlyLoaded when it must not be rewritten from the catalogue: it lost
 // titles, is named after its file, or was not read whole.
 int LoadAlbumFile(const LoadContext& context, PlaylistReader& reader, std::u16string_view path);

@@ -1,18 +1,47 @@
 #include "catalogue/catalogue.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace korvane::catalogue {
+namespace {
+
+// Makes row `row` when it does not exist yet; the memory is reserved, so no
+// row moves.
+template <typename Row>
+Row& RowAt(std::vector<Row>& rows, int row) {
+  const auto at = static_cast<std::size_t>(row);
+  if (at >= rows.size()) rows.resize(at + 1);
+  return rows[at];
+}
+
+}  // namespace
+
+Catalogue::Catalogue(Capacity capacity)
+    : AlbumCapacity(std::clamp(capacity.albums, 1, MaxRows)), TrackCapacity(std::clamp(capacity.tracks, 1, MaxRows)) {
+  Albums.reserve(static_cast<std::size_t>(AlbumCapacity));
+  Tracks.reserve(static_cast<std::size_t>(TrackCapacity));
+  Albums.resize(static_cast<std::size_t>(std::min(AlbumCapacity, MaxAlbums)));
+  Tracks.resize(static_cast<std::size_t>(std::min(TrackCapacity, MaxTracks)));
+}
 
 void ResetCatalogue(Catalogue& catalogue) {
   catalogue.AlbumCount = 0;
   catalogue.TrackCount = 0;
   catalogue.MySelectionIndex = -1;
   catalogue.Totals = SelectionTotals{};
+  catalogue.AlbumsNotShown = 0;
+  catalogue.TitlesNotShown = 0;
+}
+
+AlbumRecord* NextAlbumRow(Catalogue& catalogue) {
+  if (catalogue.AlbumCount >= catalogue.AlbumCapacity) return nullptr;
+  return &RowAt(catalogue.Albums, catalogue.AlbumCount);
 }
 
 TrackRecord& PendingTrackRow(Catalogue& catalogue) {
-  return catalogue.TrackCount < MaxTracks ? catalogue.Tracks[catalogue.TrackCount] : catalogue.SpareTrack;
+  if (catalogue.TrackCount >= catalogue.TrackCapacity) return catalogue.SpareTrack;
+  return RowAt(catalogue.Tracks, catalogue.TrackCount);
 }
 
 TrackRecord& BeginTrackRow(Catalogue& catalogue, int albumRow) {
@@ -27,7 +56,7 @@ TrackRecord& BeginTrackRow(Catalogue& catalogue, int albumRow) {
 }
 
 bool CommitTrackRow(Catalogue& catalogue) {
-  if (catalogue.TrackCount >= MaxTracks) return false;
+  if (catalogue.TrackCount >= catalogue.TrackCapacity) return false;
   ++catalogue.TrackCount;
   return true;
 }

@@ -3,20 +3,24 @@
 // playlist files: changes go to the files first and the whole catalogue is
 // then emptied and loaded again, so no row is ever edited in place and kept.
 //
-// The tables have a fixed capacity and never grow; rows beyond it are read
-// into a spare row and dropped, so no input can overflow them.
+// Each table has a capacity, set when the catalogue is made (from the
+// settings) and kept for its life; rows beyond it are read into a spare row
+// and dropped, so no input can overflow them.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "text/fixed_text.h"
 
 namespace korvane::catalogue {
 
+// The capacities a catalogue has unless the settings raise them.
 inline constexpr int MaxAlbums = 30;
 inline constexpr int MaxTracks = 500;
+// The most rows a table may have: a tree item holds its row in 16 bits.
+inline constexpr int MaxRows = 65535;
 // Names, titles and authors: 29 units of text and the terminator.
 inline constexpr std::size_t NameChars = 30;
 // One read of a playlist line takes at most this many units; any value found
@@ -70,20 +74,43 @@ constexpr ItemData MakeItemData(int row, ItemKind kind) {
 constexpr int ItemRow(ItemData data) { return static_cast<int>(data >> 16); }
 constexpr ItemKind ItemKindOf(ItemData data) { return static_cast<ItemKind>(data & 0xFFFFu); }
 
-// Large (about 650 KB): allocate it once and keep it, never on the stack.
+// Rows of each table; a number outside 1 .. MaxRows is held at the nearer end.
+struct Capacity {
+  int albums = MaxAlbums;
+  int tracks = MaxTracks;
+};
+
+// The tables' memory is reserved to their capacities once, so a row never
+// moves; rows up to the default capacities exist from the start (about
+// 650 KB), the rows beyond them are made as loading first needs them and
+// kept, so a large capacity costs only the rows a card fills. Allocate it
+// once and keep it.
 struct Catalogue {
-  std::array<AlbumRecord, MaxAlbums> Albums;
-  std::array<TrackRecord, MaxTracks> Tracks;
+  explicit Catalogue(Capacity capacity = {});
+
+  std::vector<AlbumRecord> Albums;  // rows 0 .. AlbumCount - 1 are valid
+  std::vector<TrackRecord> Tracks;  // rows 0 .. TrackCount - 1 are valid
+  std::int32_t AlbumCapacity = MaxAlbums;
+  std::int32_t TrackCapacity = MaxTracks;
   std::int32_t AlbumCount = 0;
   std::int32_t TrackCount = 0;
   std::int32_t MySelectionIndex = -1;
   SelectionTotals Totals;
+  // What the last loading left out for want of room: playlists beyond the
+  // album table, and entries beyond the title table (those of the playlists
+  // left out included).
+  std::int32_t AlbumsNotShown = 0;
+  std::int32_t TitlesNotShown = 0;
   // Where an entry is read while the title table is full.
   TrackRecord SpareTrack;
 };
 
 // Empties the counters; row contents stay as they are.
 void ResetCatalogue(Catalogue& catalogue);
+
+// Row AlbumCount made ready to be filled, or nothing when the album table is
+// full; AlbumCount does not change.
+AlbumRecord* NextAlbumRow(Catalogue& catalogue);
 
 // Prepares row TrackCount (or the spare row when the table is full) for a
 // new entry of `albumRow` and returns it; TrackCount does not change.

@@ -208,7 +208,7 @@ void PlaylistReader::TakeParameter() {
 }
 
 int PlaylistReader::ReadAlbumParameters(std::u16string_view path, int row) {
-  assert(row >= 0 && row < MaxAlbums);
+  assert(row >= 0 && static_cast<std::size_t>(row) < catalogue_.Albums.size());
   AlbumRecord& album = catalogue_.Albums[row];
   ReadLine();
   album.SourceFolder.Clear();
@@ -227,7 +227,7 @@ int PlaylistReader::ReadAlbumParameters(std::u16string_view path, int row) {
 }
 
 int PlaylistReader::NameAlbum(std::u16string_view path, int row, std::u16string_view name) {
-  assert(row >= 0 && row < MaxAlbums);
+  assert(row >= 0 && static_cast<std::size_t>(row) < catalogue_.Albums.size());
   AlbumRecord& album = catalogue_.Albums[row];
   if (!album.PlaylistPath.AssignWhole(path)) return -1;
   album.DisplayName.Assign(name);

@@ -32,7 +32,8 @@ class PlaylistReader {
   bool OpenPlaylist(std::u16string_view path);
 
   // Reads the parameter lines of the file's leading part (up to its first
-  // entry or its footer) into album row `row` and returns the row once its
+  // entry or its footer) into album row `row` (one that exists, such as
+  // NextAlbumRow makes) and returns the row once its
   // "Name" line is found, else -1. A ZLDPath counts only before the Name.
   // -1 also when `path` does not fit its field. After -1 the current line
   // is where the entries begin.
