@@ -199,6 +199,11 @@ constexpr StringEntry Strings[] = {
     {60049,
      u"Ce nom ne peut pas devenir un nom d'album : il contient un saut de ligne, un caractère de contrôle ou un octet "
      u"qui n'est pas de l'UTF-8. Renommez d'abord le dossier."},
+    {60050,
+     u"%u album(s) et %u titre(s) de la carte ne sont pas affichés : Korvane en garde au plus %u et %u. Pour tout "
+     u"afficher, augmentez MaxAlbums et MaxTracks (65535 au plus) dans le fichier de réglages %s, puis relancez "
+     u"Korvane."},
+    {60051, u"Albums non affichés"},
     // The same, English.
     {60503, u"Error"},
     {60504, u"Enter the album name"},
@@ -260,6 +265,10 @@ constexpr StringEntry Strings[] = {
     {60549,
      u"This name cannot become an album name: it holds a line break, a control character or a byte that is not "
      u"UTF-8. Rename the folder first."},
+    {60550,
+     u"%u album(s) and %u title(s) of the card are not shown: Korvane keeps at most %u and %u. To show them all, "
+     u"raise MaxAlbums and MaxTracks (up to 65535) in the settings file %s, then start Korvane again."},
+    {60551, u"Albums not shown"},
 };
 
 constexpr bool ByNumber(const StringEntry& a, const StringEntry& b) { return a.number < b.number; }

@@ -34,6 +34,8 @@ inline constexpr std::uint32_t kSelectionFileIsAnAlbum = 60035;
 inline constexpr std::uint32_t kRandomOrderOn = 60046;
 inline constexpr std::uint32_t kRandomOrderOff = 60047;
 inline constexpr std::uint32_t kSettingsNotUsed = 60048;  // the settings file could not be used
+inline constexpr std::uint32_t kNotShown = 60050;         // albums and titles left out: counts, capacities, file
+inline constexpr std::uint32_t kNotShownCaption = 60051;
 
 // Playing and the player.
 inline constexpr std::uint32_t kHelpTitle = 60016;
