@@ -64,6 +64,8 @@ constexpr StringEntry Strings[] = {
     {40066, u"Calcul rapide de la durée"},
     {40067, u"Résultat"},
     {40068, u"Tous les albums"},
+    {40069, u"Titres cochés"},
+    {40070, u"Durée au plus juste"},
     // The same, English.
     {40535, u"My Selection"},
     {40537, u"Unkown Artist"},
@@ -101,6 +103,8 @@ constexpr StringEntry Strings[] = {
     {40566, u"Quick calculation of duration"},
     {40567, u"Result"},
     {40568, u"All Albums"},
+    {40569, u"Ticked titles"},
+    {40570, u"Closest to the duration"},
 
     // About box, French.
     {50025, u"A Propos"},

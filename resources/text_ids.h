@@ -85,6 +85,8 @@ inline constexpr std::uint32_t kResultLabel = 40067;
 inline constexpr std::uint32_t kByCount = 40049;
 inline constexpr std::uint32_t kByDuration = 40050;
 inline constexpr std::uint32_t kAllAlbums = 40068;
+inline constexpr std::uint32_t kTickedTitles = 40069;
+inline constexpr std::uint32_t kByClosestDuration = 40070;
 
 // The options dialog.
 inline constexpr std::uint32_t kLanguageLabel = 60009;
