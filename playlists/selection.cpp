@@ -2,9 +2,12 @@
 
 #include <cassert>
 #include <cstdlib>
+#include <vector>
 
 #include "catalogue/playlist_writer.h"
 #include "platform/same_file.h"
+#include "playlists/closest_fill.h"
+#include "playlists/draw_order.h"
 #include "resources/text_ids.h"
 #include "text/unicode.h"
 
@@ -38,6 +41,10 @@ std::int32_t SeekRandomTitle(const SelectionContext& context) {
   context.list.SeekTo(context.random.Random() % context.list.Count());
   return context.list.Cursor()->value;
 }
+
+// The album row a random maker's playlist names in its header: the one
+// chosen, or none for a source of several albums.
+int HeaderAlbumRow(int selector) { return selector == TickedTitles ? AllAlbums : selector; }
 
 }  // namespace
 
@@ -81,11 +88,18 @@ void CollectAlbumTitles(const SelectionContext& context, int selector) {
   }
 }
 
+void CollectSourceTitles(const SelectionContext& context, int selector) {
+  if (selector == TickedTitles)
+    CollectTickedTitles(context);
+  else
+    CollectAlbumTitles(context, selector);
+}
+
 int MakeRandomByDuration(const SelectionContext& context, std::u16string_view path, std::int32_t targetSeconds,
                          int selector) {
   if (targetSeconds <= 0) return 0;
-  CollectAlbumTitles(context, selector);
-  const bool written = WriteSelectionPlaylist(context, path, selector, [&](PlaylistWriter& writer) {
+  CollectSourceTitles(context, selector);
+  const bool written = WriteSelectionPlaylist(context, path, HeaderAlbumRow(selector), [&](PlaylistWriter& writer) {
     // A title goes in when it brings the sum closer to the target (strictly),
     // that is when 0 < d < 2 * (target - sum). Computed in 64 bits so that
     // no duration read from a file can overflow the sum or the differences.
@@ -106,12 +120,30 @@ int MakeRandomByDuration(const SelectionContext& context, std::u16string_view pa
 
 int MakeRandomByCount(const SelectionContext& context, std::u16string_view path, std::int32_t count, int selector) {
   if (count <= 0) return 0;
-  CollectAlbumTitles(context, selector);
-  const bool written = WriteSelectionPlaylist(context, path, selector, [&](PlaylistWriter& writer) {
+  CollectSourceTitles(context, selector);
+  const bool written = WriteSelectionPlaylist(context, path, HeaderAlbumRow(selector), [&](PlaylistWriter& writer) {
     for (auto left = static_cast<std::uint32_t>(count); left > 0 && context.list.Count() > 0; --left) {
       writer.WriteTrackEntry(SeekRandomTitle(context));
       context.list.RemoveAtCursor();
     }
+  });
+  return written ? 1 : -1;
+}
+
+int MakeRandomClosest(const SelectionContext& context, std::u16string_view path, std::int32_t targetSeconds,
+                      int selector) {
+  if (targetSeconds <= 0) return 0;
+  CollectSourceTitles(context, selector);
+  std::vector<std::int32_t> rows;
+  rows.reserve(context.list.Count());
+  for (const TrackIndexNode* node = context.list.First(); node; node = node->next) rows.push_back(node->value);
+  const std::vector<std::int32_t> drawn = DrawOrder(rows, context.random);
+  std::vector<std::int64_t> durations;
+  durations.reserve(drawn.size());
+  for (const std::int32_t row : drawn) durations.push_back(context.catalogue.Tracks[row].Duration);
+  const std::vector<std::size_t> chosen = ClosestFill(durations, targetSeconds);
+  const bool written = WriteSelectionPlaylist(context, path, HeaderAlbumRow(selector), [&](PlaylistWriter& writer) {
+    for (const std::size_t at : chosen) writer.WriteTrackEntry(drawn[at]);
   });
   return written ? 1 : -1;
 }

@@ -1,6 +1,8 @@
 // Writing the "My Selection" playlist: the ticked titles of the catalogue
-// tree, in catalogue order or shuffled, or a random choice from one album or
-// from all of them, limited by a number of titles or by a target duration.
+// tree, in catalogue order or shuffled, or a random choice from one album,
+// from all of them or from the ticked titles, limited by a number of titles
+// or by a target duration, approached as the titles are drawn or as closely
+// as the titles allow.
 //
 // Every operation refills the shared TrackIndexList, then writes a complete
 // playlist to the path it is given: the header names it with text 40035
@@ -27,10 +29,15 @@ namespace korvane::playlists {
 // selection saved under a name of its own.
 inline constexpr int AllAlbums = -1;
 
+// The source selector for the ticked titles of the catalogue tree, which the
+// random makers then draw from as from all albums; never an album row.
+inline constexpr int TickedTitles = -2;
+
 struct SelectionContext {
   catalogue::Catalogue& catalogue;
   // The catalogue as shown, whose ticked titles are the selection; only
-  // the selection savers and CollectTickedTitles read it.
+  // the selection savers, CollectTickedTitles and the random makers from
+  // TickedTitles read it.
   const catalogue::ShownTree* tree;
   resources::Texts& texts;
   TrackIndexList& list;
@@ -56,11 +63,17 @@ void CollectTickedTitles(const SelectionContext& context);
 // unmarked album for AllAlbums, in title-table order.
 void CollectAlbumTitles(const SelectionContext& context, int selector);
 
-// The random makers take titles of `selector` (an album row or AllAlbums)
-// in random order and return 0 when the limit is not positive (nothing is
-// written, an existing file stays untouched), -1 when the playlist could not
-// be written, 1 when it was. An album without suitable titles gives a
-// playlist without entries and 1.
+// Refills the list with the titles of a random maker's source: those of
+// CollectAlbumTitles for an album row or AllAlbums, those of
+// CollectTickedTitles for TickedTitles.
+void CollectSourceTitles(const SelectionContext& context, int selector);
+
+// The random makers take titles of `selector` (an album row, AllAlbums or
+// TickedTitles) in random order and return 0 when the limit is not positive
+// (nothing is written, an existing file stays untouched), -1 when the
+// playlist could not be written, 1 when it was. A source without suitable
+// titles gives a playlist without entries and 1. The playlist takes the
+// folder of the album chosen; from all albums or the ticked titles, none.
 
 // Draws titles until their durations reach `targetSeconds`: a title drawn
 // is written when it brings the sum closer to the target, so the playlist
@@ -71,6 +84,13 @@ int MakeRandomByDuration(const SelectionContext& context, std::u16string_view pa
 
 // Draws `count` titles, or all of them when there are fewer.
 int MakeRandomByCount(const SelectionContext& context, std::u16string_view path, std::int32_t count, int selector);
+
+// Draws every title of the source (one call of Random each, as drawing them
+// all by count does), then writes, in drawn order, the titles of the closest
+// fill to `targetSeconds` (playlists/closest_fill.h): the total nearest the
+// target, the lower of two as near.
+int MakeRandomClosest(const SelectionContext& context, std::u16string_view path, std::int32_t targetSeconds,
+                      int selector);
 
 // The selection savers write every ticked title once; the caller ensures at
 // least one is ticked. They return false when the playlist could not be
