@@ -34,6 +34,9 @@ void App::Start(std::string_view privateTempFolder) {
     unusedSettingsFile = registry.Files().currentUser.string();
   }
   texts.LanguageOffset = settings.LanguageOffset;
+  // Still empty: the tables take the capacities the settings give, in place,
+  // so whoever holds the catalogue keeps holding it.
+  *catalogue = catalogue::Catalogue({static_cast<int>(settings.MaxAlbums), static_cast<int>(settings.MaxTracks)});
   tempFolder = text::FileNameToUtf16(privateTempFolder);
   const std::u16string_view page = texts.ShortText(60016);
   if (!page.empty()) {

@@ -50,6 +50,8 @@ struct App {
   std::string unusedSettingsFile;
   bool lowSpace = false;
   bool shellLaunched = false;
+  // The user was told this run of albums and titles the tables left out.
+  bool toldWhatIsNotShown = false;
   // The dialog in front; a hand-over from a second launch cancels it.
   ui::Dialog* activeDialog = nullptr;
   // The other programs' windows and the document opener, owned by whoever
@@ -57,7 +59,8 @@ struct App {
   platform::WindowSystem* windows = nullptr;
   platform::DocumentOpener* opener = nullptr;
 
-  // Reads the settings (which locates the storage root), takes the private
+  // Reads the settings (which locates the storage root) and gives the
+  // catalogue the capacities they name, takes the private
   // temporary folder (PrivateTempFolder's answer, found once for the run by
   // whoever also puts the lock there) and finds the help page. When the
   // settings file cannot be used, the run speaks the locale's language

@@ -80,8 +80,14 @@ void ReadNumberField(const RegistryKey* key, Settings& settings, T Settings::*me
   const bool read = ReadNumber(key, field.value, number) && number != field.numberCountedAbsent;
   const bool held =
       field.numbersHeld.empty() || std::ranges::find(field.numbersHeld, number) != field.numbersHeld.end();
+  if (field.numberLimit) number = std::min(number, *field.numberLimit);
   settings.*member = static_cast<T>(read && held ? number : field.numberDefault);
   if (field.absentFlag) settings.*field.absentFlag = key && !read;
+}
+
+void ReadCapacityFields(const RegistryKey* key, Settings& settings) {
+  ReadNumberField(key, settings, &Settings::MaxAlbums);
+  ReadNumberField(key, settings, &Settings::MaxTracks);
 }
 
 bool IsOne(const RegistryKey* key, std::u16string_view name) {
@@ -116,7 +122,13 @@ bool ReadSettings(Settings& settings, StorageRoot& root, const Registry& registr
     const auto* flag = std::get_if<bool Settings::*>(&field.member);
     if (flag && !field.value.empty()) settings.*(*flag) = IsOne(from, field.value);
   }
+  ReadCapacityFields(from, settings);
   return key.has_value();
+}
+
+void ReadCapacities(Settings& settings, const Registry& registry) {
+  const auto key = registry.OpenKey(Hive::CurrentUser, kSettingsKey);
+  ReadCapacityFields(key ? &*key : nullptr, settings);
 }
 
 bool WriteLanguage(const Registry& registry, std::int32_t languageOffset) {

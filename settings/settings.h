@@ -30,10 +30,12 @@ struct Settings {
   bool FirstRun = false;              // no language chosen yet
   bool RandomOrder = false;           // ticked titles are saved shuffled
   bool CloseOthersFirst = false;      // other players may be closed before playing
-  text::FixedText<30> PlayerClass;    // identify the media player: class and title
-  text::FixedText<20> PlayerTitle;    //   (on Linux its MPRIS name's last part and Identity)
-  text::FixedText<30> BrowserClass;   // identifies the help browser
-  std::uint32_t PlayCommand = 0;      // the player's play/stop command number
+  std::uint32_t MaxAlbums = 30;       // rows of the catalogue's tables: 1 .. kMaxCapacity
+  std::uint32_t MaxTracks = 500;
+  text::FixedText<30> PlayerClass;   // identify the media player: class and title
+  text::FixedText<20> PlayerTitle;   //   (on Linux its MPRIS name's last part and Identity)
+  text::FixedText<30> BrowserClass;  // identifies the help browser
+  std::uint32_t PlayCommand = 0;     // the player's play/stop command number
 
   // Field by field, so a new field is compared without anyone listing it.
   friend bool operator==(const Settings&, const Settings&) = default;
@@ -44,8 +46,9 @@ struct Settings {
 // in the record and, for a text, what it holds when its value is absent.
 // A number also has what it holds when its value is absent, the numbers it
 // may hold (any other read gives the default; none listed, any is kept), a
-// stored number that counts as absent, and the flag that tells its value
-// was absent.
+// stored number that counts as absent, the largest number it holds (a
+// larger one read gives that), and the flag that tells its value was
+// absent.
 struct SettingField {
   using Member = std::variant<std::int32_t Settings::*, bool Settings::*, std::uint32_t Settings::*,
                               text::FixedText<30> Settings::*, text::FixedText<20> Settings::*>;
@@ -56,6 +59,7 @@ struct SettingField {
   std::uint32_t numberDefault = 0;
   std::span<const std::uint32_t> numbersHeld = {};
   std::optional<std::uint32_t> numberCountedAbsent = {};
+  std::optional<std::uint32_t> numberLimit = {};
   bool Settings::*absentFlag = nullptr;
 };
 
@@ -63,6 +67,10 @@ struct SettingField {
 // typed by hand or left by another program, reads as English rather than
 // as no texts.
 inline constexpr std::uint32_t kLanguageOffsets[] = {0, 500};
+
+// The most rows MaxAlbums and MaxTracks may give a table: a tree item
+// holds its row in 16 bits.
+inline constexpr std::uint32_t kMaxCapacity = 65535;
 
 // Every field of the record, in its order: what ReadSettings reads, what
 // `korvane-inspect settings` shows, and where a flag the options dialog
@@ -79,6 +87,20 @@ inline constexpr auto kSettingFields = std::to_array<SettingField>({
     {"FirstRun", {}, &Settings::FirstRun},
     {"RandomOrder", u"Alea", &Settings::RandomOrder},
     {"CloseOthersFirst", u"Free", &Settings::CloseOthersFirst},
+    // The capacities: 0 is no choice (the default); a larger number than a
+    // table can have gives the largest it can.
+    {.name = "MaxAlbums",
+     .value = u"MaxAlbums",
+     .member = &Settings::MaxAlbums,
+     .numberDefault = 30,
+     .numberCountedAbsent = 0,
+     .numberLimit = kMaxCapacity},
+    {.name = "MaxTracks",
+     .value = u"MaxTracks",
+     .member = &Settings::MaxTracks,
+     .numberDefault = 500,
+     .numberCountedAbsent = 0,
+     .numberLimit = kMaxCapacity},
     {"PlayerClass", u"CWMP", &Settings::PlayerClass, kDefaultPlayerClass},
     {"PlayerTitle", u"TWMP", &Settings::PlayerTitle, kDefaultPlayerTitle},
     {"BrowserClass", u"CWIE", &Settings::BrowserClass, u"IExplore"},
@@ -100,6 +122,8 @@ inline constexpr auto kSettingFields = std::to_array<SettingField>({
 //                                             0 is French, any other number English (500)
 //   Alea   REG_DWORD     4  RandomOrder       off; on exactly when the number is 1
 //   Free   REG_DWORD     4  CloseOthersFirst  off; on exactly when the number is 1
+//   MaxAlbums  REG_DWORD 4  MaxAlbums         30; 0 counts as absent, above 65535 gives 65535
+//   MaxTracks  REG_DWORD 4  MaxTracks         500; the same rules
 //
 // Between PWMP and Lang the root is located; when a card was chosen, SD_Path
 // is set to the root as REG_SZ without a terminator (size twice its length),
@@ -111,6 +135,11 @@ inline constexpr auto kSettingFields = std::to_array<SettingField>({
 // kept), the root is located all the same and nothing is written; the
 // result is false. True when the values came from the key.
 bool ReadSettings(Settings& settings, StorageRoot& root, const Registry& registry, const StoragePlaces& places);
+
+// Reads only MaxAlbums and MaxTracks, as ReadSettings does, without creating
+// the key or writing anything: for a tool that loads a card as a start
+// would. A missing key or a file that cannot be used gives the defaults.
+void ReadCapacities(Settings& settings, const Registry& registry);
 
 // Whether the player's names are still those of the handset's player.
 bool PlayerNamesAreDefault(const Settings& settings);

@@ -24,6 +24,7 @@
 #include "shell/autorun_installation.h"
 #include "shell/keypad.h"
 #include "shell/menu_state.h"
+#include "shell/not_shown_notice.h"
 #include "shell/player_bridge.h"
 #include "text/unicode.h"
 #include "ui/static_text.h"
@@ -92,7 +93,9 @@ bool MainWindow::OnInit() {
 int MainWindow::Refresh(bool selectMySelection) {
   // The root may have moved since the context was made (Refresh locates it).
   refresh_->storageRoot = app_.storageRoot.View();
-  return catalogue::RefreshCatalogue(*refresh_, selectMySelection);
+  const int albums = catalogue::RefreshCatalogue(*refresh_, selectMySelection);
+  TellWhatIsNotShown(app_, GetUi());
+  return albums;
 }
 
 std::optional<catalogue::ItemData> MainWindow::CurrentItem() const {
@@ -149,7 +152,7 @@ std::span<const MainWindow::CommandHandler> MainWindow::CommandHandlers() {
            return;
          }
          {
-           dialogs::RandomSelectionDialog dialog(w.GetUi(), w.app_);
+           dialogs::RandomSelectionDialog dialog(w.GetUi(), w.app_, w.tree_.get());
            w.RunDialog(dialog);
          }
          w.Refresh(true);

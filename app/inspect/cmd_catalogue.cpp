@@ -10,8 +10,11 @@
 #include "app/inspect/track_json.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/catalogue_tree.h"
+#include "platform/user_dirs.h"
 #include "resources/control_ids.h"
 #include "resources/texts.h"
+#include "settings/registry.h"
+#include "settings/settings.h"
 #include "text/printable.h"
 #include "text/unicode.h"
 #include "ui/tree_view.h"
@@ -25,8 +28,11 @@ constexpr const char* kUsage =
     "Loads every playlist at the root of the folder ROOT as a refresh of Korvane\n"
     "does (files *.asx in name order, temp.asx left out; durations the playlists\n"
     "do not give are estimated from the MP3 files) and prints AlbumCount,\n"
-    "TrackCount and MySelectionIndex (the row of the album named \"My Selection\"\n"
-    "in the language of --lang, en by default; -1 when there is none), then each\n"
+    "TrackCount, MySelectionIndex (the row of the album named \"My Selection\"\n"
+    "in the language of --lang, en by default; -1 when there is none),\n"
+    "AlbumsNotShown and TitlesNotShown (the playlists and entries left out once\n"
+    "the tables were full: their rows are MaxAlbums and MaxTracks of the settings\n"
+    "file $XDG_CONFIG_HOME/korvane/registry.reg, 30 and 500 by default), then each\n"
     "album in row order with DisplayName, SourceFolder, Marked, PlaylistPath and\n"
     "its titles with Title, Author, Href and Duration (seconds; 0 for a title\n"
     "that the tree does not show).\n"
@@ -41,8 +47,8 @@ using catalogue::Catalogue;
 using text::U8;
 
 void PrintText(const Catalogue& cat) {
-  std::printf("AlbumCount: %d\nTrackCount: %d\nMySelectionIndex: %d\n", cat.AlbumCount, cat.TrackCount,
-              cat.MySelectionIndex);
+  std::printf("AlbumCount: %d\nTrackCount: %d\nMySelectionIndex: %d\nAlbumsNotShown: %d\nTitlesNotShown: %d\n",
+              cat.AlbumCount, cat.TrackCount, cat.MySelectionIndex, cat.AlbumsNotShown, cat.TitlesNotShown);
   for (int row = 0; row < cat.AlbumCount; ++row) {
     const auto& album = cat.Albums[row];
     int titles = 0;
@@ -70,6 +76,10 @@ void PrintJson(const Catalogue& cat) {
       .Number(cat.TrackCount)
       .Key("MySelectionIndex")
       .Number(cat.MySelectionIndex)
+      .Key("AlbumsNotShown")
+      .Number(cat.AlbumsNotShown)
+      .Key("TitlesNotShown")
+      .Number(cat.TitlesNotShown)
       .Key("Albums")
       .BeginArray();
   for (int row = 0; row < cat.AlbumCount; ++row) {
@@ -141,6 +151,14 @@ void PrintTree(const ui::TreeView& tree, bool asJson) {
   std::printf("%s\n", json.Text().c_str());
 }
 
+// The tables as large as a start of Korvane makes them; nothing is written.
+catalogue::Capacity CapacitiesOfSettings() {
+  settings::Settings s;
+  settings::ReadCapacities(
+      s, settings::Registry(settings::RegistryFilesIn(platform::ConfigHome(platform::ProcessEnvironment()))));
+  return {static_cast<int>(s.MaxAlbums), static_cast<int>(s.MaxTracks)};
+}
+
 }  // namespace
 
 int RunCatalogue(const Args& args) {
@@ -161,7 +179,7 @@ int RunCatalogue(const Args& args) {
   if (rest.size() > 1) return Fail("unexpected argument '" + rest[1] + "'");
 
   resources::Texts texts = TextsIn(*language);
-  auto cat = std::make_unique<Catalogue>();
+  auto cat = std::make_unique<Catalogue>(CapacitiesOfSettings());
   ui::TreeView tree(resources::control::main_window::kTree);
   catalogue::CatalogueTree view(*cat, tree);
   // Before the loading: it empties the catalogue.

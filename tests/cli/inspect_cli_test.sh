@@ -62,7 +62,7 @@ check "catalogue head" "AlbumCount: 2
 TrackCount: 3
 MySelectionIndex: -1" "$("$inspect" catalogue "$card" | head -3)"
 check "catalogue json in French" \
-  '{"AlbumCount":2,"TrackCount":3,"MySelectionIndex":1,"Albums":[{"DisplayName":"Rock & Roll","SourceFolder":"Korvane 01","Marked":true,"PlaylistPath":"'"$card"'/a.asx","Titles":[{"Title":"One \"1\"","Author":"A","Href":"/c/1.mp3","Duration":205},{"Title":"Two","Author":"B","Href":"/c/2.mp3","Duration":0}]},{"DisplayName":"Ma Sélection","SourceFolder":"","Marked":true,"PlaylistPath":"'"$card"'/MaSelection.asx","Titles":[{"Title":"Song","Author":"C","Href":"'"$card"'/song.mp3","Duration":10}]}]}' \
+  '{"AlbumCount":2,"TrackCount":3,"MySelectionIndex":1,"AlbumsNotShown":0,"TitlesNotShown":0,"Albums":[{"DisplayName":"Rock & Roll","SourceFolder":"Korvane 01","Marked":true,"PlaylistPath":"'"$card"'/a.asx","Titles":[{"Title":"One \"1\"","Author":"A","Href":"/c/1.mp3","Duration":205},{"Title":"Two","Author":"B","Href":"/c/2.mp3","Duration":0}]},{"DisplayName":"Ma Sélection","SourceFolder":"","Marked":true,"PlaylistPath":"'"$card"'/MaSelection.asx","Titles":[{"Title":"Song","Author":"C","Href":"'"$card"'/song.mp3","Duration":10}]}]}' \
   "$("$inspect" catalogue "$card/" --lang fr --json)"
 check "catalogue tree" "album: Ma Sélection
   title: Song (00'10\")
@@ -73,6 +73,18 @@ album: Rock & Roll
 check "catalogue tree json" '[{"Depth":0,"Kind":"album","Image":3,"Text":"Rock & Roll"},{"Depth":1,"Kind":"title","Image":2,"Text":"One \"1\" (03'"'"'25\")"},{"Depth":2,"Kind":"author","Image":1,"Text":"A"},{"Depth":0,"Kind":"album","Image":3,"Text":"Ma Sélection"},{"Depth":1,"Kind":"title","Image":2,"Text":"Song (00'"'"'10\")"},{"Depth":2,"Kind":"author","Image":1,"Text":"C"}]' \
   "$("$inspect" catalogue "$card" --tree --json)"
 "$inspect" catalogue "$work/missing" 2>/dev/null; check "catalogue of a missing folder exits 1" 1 $?
+# The tables as large as the settings make them: one album of one title
+# leaves the second title out, and the other album with its title.
+mkdir -p "$work/small/korvane"
+printf 'REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Brindlecot\\Korvane]\n"MaxAlbums"=dword:00000001\n"MaxTracks"=dword:00000001\n' \
+  >"$work/small/korvane/registry.reg"
+check "catalogue with small tables" "AlbumCount: 1
+TrackCount: 1
+MySelectionIndex: -1
+AlbumsNotShown: 1
+TitlesNotShown: 2" "$(XDG_CONFIG_HOME=$work/small "$inspect" catalogue "$card" | head -5)"
+check "catalogue json of small tables" '"AlbumsNotShown":1,"TitlesNotShown":2' \
+  "$(XDG_CONFIG_HOME=$work/small "$inspect" catalogue "$card" --json | grep -o '"AlbumsNotShown":[0-9]*,"TitlesNotShown":[0-9]*')"
 
 # random: the seeded draws (mt19937 with seed 1 draws position 1 of 2
 # first) from the one album named, read back from the new "My Selection".

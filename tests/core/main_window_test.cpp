@@ -185,6 +185,9 @@ TEST_F(MainWindowTest, SortLeavesAnAlbumThatDidNotLoadWholeAsItIsAndSaysWhy) {
   for (int i = 0; i <= catalogue::MaxTracks; ++i) many.push_back({u"t" + U16(std::to_string(i)), 1});
   Album("a.asx", u"Blue", false, many);
   const std::string before = testing::ReadFile(dir / "card" / "a.asx");
+  // The title beyond the table is not shown, which the start says first.
+  events.Then([&] { EXPECT_NE(Screen().find("not shown"), std::string::npos) << Screen(); });
+  events.Press(ui::vk::SoftLeft);
   events.Press(Down);  // "Blue"
   ChooseAlbumEntry(u"Sort");
   events.Then([&] { EXPECT_NE(Screen().find("could not read"), std::string::npos) << Screen(); });

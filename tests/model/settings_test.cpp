@@ -33,6 +33,8 @@ std::string Describe(const Settings& s) {
   out << s.LanguageOffset << (s.FirstRun ? " first" : "") << (s.RandomOrder ? " random" : "")
       << (s.CloseOthersFirst ? " close" : "") << " '" << U8(s.PlayerClass.View()) << "' '" << U8(s.PlayerTitle.View())
       << "' '" << U8(s.BrowserClass.View()) << "' " << s.PlayCommand;
+  // The capacities only when they are not the defaults.
+  if (s.MaxAlbums != 30 || s.MaxTracks != 500) out << " rows " << s.MaxAlbums << "/" << s.MaxTracks;
   return out.str();
 }
 
@@ -95,6 +97,46 @@ TEST_F(SettingsStore, EachValueIsReadWithItsRoomOrTakesItsDefault) {
     WriteFile(files.currentUser, kHead + c.lines);
     EXPECT_EQ(Describe(Read(noCard)), c.expected) << c.lines;
   }
+}
+
+// The tables' capacities: no value or 0 keeps the default, a number a
+// table can hold is taken, a larger one gives the most a table can hold.
+// A tool that only loads a card reads them the same way, writing nothing.
+TEST_F(SettingsStore, CapacitiesAreReadWithinTheirBounds) {
+  const struct {
+    std::string lines;
+    std::uint32_t albums, tracks;
+  } cases[] = {
+      {"", 30, 500},
+      {"\"MaxAlbums\"=dword:00000000\n\"MaxTracks\"=dword:00000000\n", 30, 500},
+      {"\"MaxAlbums\"=dword:00000001\n\"MaxTracks\"=dword:00000001\n", 1, 1},
+      {"\"MaxAlbums\"=dword:0000001e\n\"MaxTracks\"=dword:000001f4\n", 30, 500},
+      {"\"MaxAlbums\"=dword:000003e8\n\"MaxTracks\"=dword:00004e20\n", 1000, 20000},
+      {"\"MaxAlbums\"=dword:0000ffff\n\"MaxTracks\"=dword:0000ffff\n", 65535, 65535},
+      {"\"MaxAlbums\"=dword:00010000\n\"MaxTracks\"=dword:ffffffff\n", 65535, 65535},
+      {"\"MaxTracks\"=dword:00000d05\n", 30, 3333},
+      {"\"MaxAlbums\"=hex:00,00,00,00,01\n", 30, 500},  // larger than its room: absent
+      {"\"MaxAlbums\"=\"1000\"\n", 30, 500},            // a text does not fit a number's room
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lines);
+    WriteFile(files.currentUser, kHead + c.lines);
+    const Settings read = Read(noCard);
+    EXPECT_EQ(read.MaxAlbums, c.albums);
+    EXPECT_EQ(read.MaxTracks, c.tracks);
+    const std::string stored = ReadFile(files.currentUser);
+    Settings capacities;
+    ReadCapacities(capacities, registry);
+    EXPECT_EQ(capacities.MaxAlbums, c.albums);
+    EXPECT_EQ(capacities.MaxTracks, c.tracks);
+    EXPECT_EQ(ReadFile(files.currentUser), stored);
+  }
+  fs::remove(files.currentUser);
+  Settings none;
+  ReadCapacities(none, registry);
+  EXPECT_EQ(none.MaxAlbums, 30u);
+  EXPECT_EQ(none.MaxTracks, 500u);
+  EXPECT_FALSE(fs::exists(files.currentUser));  // nothing made
 }
 
 // A settings file Korvane cannot use: every value takes its default, there
@@ -195,8 +237,10 @@ TEST_F(SettingsStore, EachFieldOfTheTableIsReadFromTheValueItNames) {
     EXPECT_TRUE(names.insert(field.name).second);
     if (field.value.empty()) continue;
     const bool flag = std::holds_alternative<bool Settings::*>(field.member);
+    // A number other than the default: 0, unless 0 counts as no value.
+    const bool one = flag || field.numberCountedAbsent == 0u;
     WriteFile(files.currentUser,
-              kHead + "\"" + U8(field.value) + (flag ? "\"=dword:00000001\n" : "\"=dword:00000000\n"));
+              kHead + "\"" + U8(field.value) + (one ? "\"=dword:00000001\n" : "\"=dword:00000000\n"));
     const Settings read = Read(noCard);
     const Settings defaults = [&] {
       WriteFile(files.currentUser, kHead);
