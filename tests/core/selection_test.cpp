@@ -184,6 +184,10 @@ TEST_F(SelectionTest, HeaderNamesMySelectionSoTheNextRefreshShowsIt) {
        [&] { return MakeRandomByCount(Context(), Path(), 2, AllAlbums) == 1; }, u""},
       {"random from one album", resources::EnglishOffset,
        [&] { return MakeRandomByDuration(Context(), Path(), 600, AlbumRow("Alpha")) == 1; }, u"Korvane 01"},
+      {"closest from one album", resources::EnglishOffset,
+       [&] { return MakeRandomClosest(Context(), Path(), 600, AlbumRow("Alpha")) == 1; }, u"Korvane 01"},
+      {"random from the ticked titles, one of Alpha", resources::EnglishOffset,
+       [&] { return MakeRandomByCount(Context(), Path(), 2, TickedTitles) == 1; }, u""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -234,6 +238,7 @@ TEST_F(SelectionTest, FullCardKeepsThePreviousSelectionWholeAndNoTemporaryFile) 
       {"shuffled", [&] { return !SaveSelectionShuffled(context, path); }},
       {"by count", [&] { return MakeRandomByCount(context, path, 5, AllAlbums) == -1; }},
       {"by duration", [&] { return MakeRandomByDuration(context, path, 3600, AllAlbums) == -1; }},
+      {"closest", [&] { return MakeRandomClosest(context, path, 3600, AllAlbums) == -1; }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -299,11 +304,70 @@ TEST_F(RandomSelectionTest, ByDurationWritesATitleOnlyWhenItBringsTheSumCloser) 
   }
 }
 
-// The two random makers, with the limit they are given.
+// The random makers, with the limit they are given.
 const struct {
   const char* what;
   int (*make)(const SelectionContext&, std::u16string_view, std::int32_t, int);
-} kMakers[] = {{"by count", MakeRandomByCount}, {"by duration", MakeRandomByDuration}};
+} kMakers[] = {{"by count", MakeRandomByCount}, {"by duration", MakeRandomByDuration}, {"closest", MakeRandomClosest}};
+
+TEST_F(RandomSelectionTest, ClosestDrawsEveryTitleThenWritesTheNearestSetInDrawnOrder) {
+  // The draws 2, 0, 1, 0 take d100, d300, d250, d200 in that order.
+  const std::vector<std::uint32_t> durations = {300, 200, 100, 250};
+  const std::vector<std::uint32_t> script = {2, 0, 1, 0};
+  const struct {
+    const char* what;
+    std::vector<std::uint32_t> durations;
+    std::int32_t target;
+    std::vector<std::uint32_t> script;
+    Titles expected;
+  } cases[] = {
+      {"the one set that hits the target", durations, 450, script, {"d250", "d200"}},
+      {"of two sets as near, the lower total", durations, 475, script, {"d250", "d200"}},
+      {"of two sets that hit it, the one ending earlier", durations, 550, script, {"d300", "d250"}},
+      {"titles of duration 0 are drawn, never written", {0, 60}, 60, {1, 0}, {"d60"}},
+      {"every title when they add up to less", durations, 3600, script, {"d100", "d300", "d250", "d200"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    AlbumFile album{"a.asx", "Alpha", false, {}};
+    for (const auto d : c.durations) album.titles.emplace_back("d" + std::to_string(d), d);
+    Load({album});
+    random.script = c.script;
+    random.calls = 0;
+    EXPECT_EQ(MakeRandomClosest(Context(), Path(), c.target, AllAlbums), 1);
+    EXPECT_EQ(Written(), c.expected);
+    EXPECT_EQ(random.calls, c.script.size());  // one draw per title of the source
+  }
+}
+
+TEST_F(RandomSelectionTest, TickedTitlesAreTheSourceOfEveryMakerWhateverTheirAlbum) {
+  Load(kCard);
+  Tick({"s1", "b1", "a3", "a1"});  // in table order a1 a3 b1 s1, of 100, 300, 400 and 50 seconds
+  const struct {
+    const char* what;
+    std::function<int()> make;
+    std::vector<std::uint32_t> script;
+    Titles expected;
+  } cases[] = {
+      {"by count",
+       [&] { return MakeRandomByCount(Context(), Path(), 3, TickedTitles); },
+       {3, 0, 1},
+       {"s1", "a1", "b1"}},
+      {"by duration",
+       [&] { return MakeRandomByDuration(Context(), Path(), 350, TickedTitles); },
+       {1, 0, 1},
+       {"a3", "s1"}},
+      {"closest", [&] { return MakeRandomClosest(Context(), Path(), 450, TickedTitles); }, {2, 2, 0, 0}, {"b1", "s1"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    random.script = c.script;
+    random.calls = 0;
+    EXPECT_EQ(c.make(), 1);
+    EXPECT_EQ(Written(), c.expected);
+    EXPECT_EQ(random.calls, c.script.size());
+  }
+}
 
 TEST_F(RandomSelectionTest, AllAlbumsNeverTakesMarkedTitlesEvenWhenOnlyTheyExist) {
   Load({{"e.asx", "Empty", false, {}}, {"s.asx", "Saved", true, {{"s1", 50}}}});
