@@ -58,11 +58,14 @@ std::u16string_view NameOfFile(std::u16string_view path) {
 
 bool ScanStorageRoot(const LoadContext& context, std::u16string_view root) {
   PlaylistReader reader(context.catalogue, root);
+  MovedPaths moved(root);
+  LoadContext withMoved = context;
+  withMoved.movedPaths = &moved;
   std::u16string path;
   for (const auto& entry : platform::ListDirectory(text::Utf16ToFileName(root), "*.asx")) {
     if (!entry.isRegularFile || IsTemporaryPlaylist(entry.name)) continue;
     path.assign(root).append(u"/").append(entry.wideName);
-    LoadAlbumFile(context, reader, path);
+    LoadAlbumFile(withMoved, reader, path);
   }
   return true;
 }
@@ -96,6 +99,10 @@ int LoadAlbumFile(const LoadContext& context, PlaylistReader& reader, std::u16st
         continue;
       }
       TrackRecord& track = PendingTrackRow(catalogue);
+      // Where a card that moved holds the file now; a path too long for
+      // its field keeps the href as read.
+      if (context.movedPaths)
+        if (const auto moved = context.movedPaths->Find(track.Href.View())) track.Href.AssignWhole(*moved);
       std::uint32_t seconds = 0;
       if (track.Duration == 0 && context.estimator.Estimate(track.Href.View(), seconds)) track.Duration = seconds;
       CommitTrackRow(catalogue);

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "catalogue/catalogue.h"
+#include "catalogue/moved_paths.h"
 #include "catalogue/playlist_reader.h"
 
 namespace korvane::catalogue {
@@ -40,12 +41,16 @@ struct LoadContext {
   // takes its place. Empty: the name alone decides (one playlist read by
   // itself, as a tool reads it).
   std::u16string_view mySelectionFile = {};
+  // Where titles of a card that moved are found; none: hrefs stay as read.
+  MovedPaths* movedPaths = nullptr;
 };
 
 // Loads every playlist at `root`, a folder path without a trailing "/";
-// true always (a missing or unreadable root loads nothing). Once a table is
-// full, further files or entries are left out and counted in the
-// catalogue's AlbumsNotShown and TitlesNotShown.
+// an absolute href that names nothing becomes the file below `root` that
+// its last steps name (see moved_paths.h). True always (a missing or
+// unreadable root loads nothing). Once a table is full, further files or
+// entries are left out and counted in the catalogue's AlbumsNotShown and
+// TitlesNotShown.
 bool ScanStorageRoot(const LoadContext& context, std::u16string_view root);
 
 // Loads one playlist file through `reader` (a reader of context.catalogue;
