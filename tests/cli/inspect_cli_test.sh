@@ -86,6 +86,16 @@ TitlesNotShown: 2" "$(XDG_CONFIG_HOME=$work/small "$inspect" catalogue "$card" |
 check "catalogue json of small tables" '"AlbumsNotShown":1,"TitlesNotShown":2' \
   "$(XDG_CONFIG_HOME=$work/small "$inspect" catalogue "$card" --json | grep -o '"AlbumsNotShown":[0-9]*,"TitlesNotShown":[0-9]*')"
 
+# A card mounted elsewhere than where its album was written: the title's
+# path is the file on the card now; one that is nowhere keeps its href.
+mkdir -p "$work/moved/Rock"
+: >"$work/moved/Rock/a.mp3"
+echo '{"name":"Moved","entries":[{"title":"A","author":"","href":"'"$work"'/media/ann/CARD/Rock/a.mp3","duration":60},
+  {"title":"B","author":"","href":"'"$work"'/media/ann/CARD/Rock/b.mp3","duration":60}]}' |
+  "$inspect" write-playlist "$work/moved/moved.asx"
+check "catalogue json of a card that moved" '"Href":"'"$work"'/moved/Rock/a.mp3" "Href":"'"$work"'/media/ann/CARD/Rock/b.mp3"' \
+  "$("$inspect" catalogue "$work/moved" --json | grep -o '"Href":"[^"]*"' | tr '\n' ' ' | sed 's/ $//')"
+
 # random: the seeded draws (mt19937 with seed 1 draws position 1 of 2
 # first) from the one album named, read back from the new "My Selection".
 tab=$(printf '\t')
