@@ -22,6 +22,9 @@ namespace id = resources::control::random_selection;
 namespace command = resources::command;
 namespace text_id = resources::text_id;
 
+// The entries of the mode list, in order.
+enum Mode : int { kModeByCount = 0, kModeByDuration = 1, kModeClosest = 2 };
+
 constexpr int kCountControls[] = {id::kCount, id::kCountSpin};
 constexpr int kDurationControls[] = {id::kMinutes, id::kHours, id::kHoursSpin, id::kMinutesSpin, id::kColon};
 
@@ -67,26 +70,32 @@ std::int32_t ParseHoursMinutes(std::u16string_view text) {
   return static_cast<std::int32_t>(std::min<std::int64_t>(seconds, std::numeric_limits<std::int32_t>::max()));
 }
 
-RandomSelectionDialog::RandomSelectionDialog(ui::Ui& ui, session::App& app)
-    : ui::Dialog(ui, resources::kTemplate121), app_(app) {}
+RandomSelectionDialog::RandomSelectionDialog(ui::Ui& ui, session::App& app, const catalogue::ShownTree* tree)
+    : ui::Dialog(ui, resources::kTemplate121), app_(app), tree_(tree) {}
 
 bool RandomSelectionDialog::OnInit() {
   if (!session::OpenInFront(*this, app_, resources::kGenerationBar)) return false;
   SetTitle(std::u16string(app_.texts.Text(text_id::kRandomSelectionTitle)));
 
   auto& albums = *ItemAs<ui::ListBox>(id::kAlbums);
-  albums.SetItemData(albums.AddString(app_.texts.Text(text_id::kAllAlbums)), playlists::AllAlbums);
   const catalogue::Catalogue& catalogue = *app_.catalogue;
+  // The ticked titles come first, yet "All Albums" stays the entry shown at
+  // the start, so that generating at once draws as it always did.
+  if (tree_ != nullptr && catalogue::GetCheckedCount(catalogue) > 0)
+    albums.SetItemData(albums.AddString(app_.texts.Text(text_id::kTickedTitles)), playlists::TickedTitles);
+  const int allAlbums = albums.AddString(app_.texts.Text(text_id::kAllAlbums));
+  albums.SetItemData(allAlbums, playlists::AllAlbums);
   for (int row = 0; row < catalogue.AlbumCount; ++row) {
     if (row == catalogue.MySelectionIndex) continue;
     albums.SetItemData(albums.AddString(catalogue.Albums[static_cast<std::size_t>(row)].DisplayName.View()), row);
   }
-  albums.SetCurSel(0);
+  albums.SetCurSel(allAlbums);
 
   auto& mode = *ItemAs<ui::ListBox>(id::kMode);
   mode.AddString(app_.texts.Text(text_id::kByCount));
   mode.AddString(app_.texts.Text(text_id::kByDuration));
-  mode.SetCurSel(0);
+  mode.AddString(app_.texts.Text(text_id::kByClosestDuration));
+  mode.SetCurSel(kModeByCount);
 
   auto& count = *ItemAs<ui::EditBox>(id::kCount);
   auto& hours = *ItemAs<ui::EditBox>(id::kHours);
@@ -98,16 +107,16 @@ bool RandomSelectionDialog::OnInit() {
   hours.SetSpinRange(0, 100);
   minutes.SetSpinRange(0, 60);
 
-  ShowMode(0);
+  ShowMode(kModeByCount);
   SetFocus(&mode);
   OverrideKey(ui::vk::Back);
   return true;
 }
 
 void RandomSelectionDialog::ShowMode(int mode) {
-  if (mode != 0 && mode != 1) return;
-  for (int id : kCountControls) Item(id)->Show(mode == 0);
-  for (int id : kDurationControls) Item(id)->Show(mode == 1);
+  if (mode != kModeByCount && mode != kModeByDuration && mode != kModeClosest) return;
+  for (int id : kCountControls) Item(id)->Show(mode == kModeByCount);
+  for (int id : kDurationControls) Item(id)->Show(mode != kModeByCount);
 }
 
 void RandomSelectionDialog::OnSelectionChange(int controlId) {
@@ -126,7 +135,7 @@ void RandomSelectionDialog::OnCommand(std::uint32_t command) {
 }
 
 void RandomSelectionDialog::Generate() {
-  const playlists::SelectionContext context{*app_.catalogue, nullptr, app_.texts, app_.tracks, app_.random};
+  const playlists::SelectionContext context{*app_.catalogue, tree_, app_.texts, app_.tracks, app_.random};
   const std::u16string path = playlists::SelectionPlaylistPath(app_.storageRoot.View(), app_.texts);
   const auto& albums = *ItemAs<ui::ListBox>(id::kAlbums);
   const int selector = albums.ItemData(albums.CurSel());
@@ -137,12 +146,15 @@ void RandomSelectionDialog::Generate() {
     EndDialog(static_cast<int>(command::kConfirm));
     return;
   }
-  // The visible boxes are the only record of the mode.
+  // The visible boxes tell a number from a duration; the mode list, which
+  // rule fills the duration.
   int result = 0;
   if (Item(id::kMinutes)->Visible()) {
     std::u16string joined(Head(*Item(id::kHours), 4));
     joined.append(u":").append(Head(*Item(id::kMinutes), 4));
-    result = playlists::MakeRandomByDuration(context, path, ParseHoursMinutes(joined), selector);
+    const auto fill = ItemAs<ui::ListBox>(id::kMode)->CurSel() == kModeClosest ? playlists::MakeRandomClosest
+                                                                               : playlists::MakeRandomByDuration;
+    result = fill(context, path, ParseHoursMinutes(joined), selector);
   } else {
     result = playlists::MakeRandomByCount(context, path, LeadingNumber(Head(*Item(id::kCount), 99)), selector);
   }

@@ -152,7 +152,7 @@ std::span<const MainWindow::CommandHandler> MainWindow::CommandHandlers() {
            return;
          }
          {
-           dialogs::RandomSelectionDialog dialog(w.GetUi(), w.app_);
+           dialogs::RandomSelectionDialog dialog(w.GetUi(), w.app_, w.tree_.get());
            w.RunDialog(dialog);
          }
          w.Refresh(true);

@@ -233,10 +233,16 @@ TEST_F(DialogWidthsTest, GenerationDialogBeforeAndAfterAGeneration) {
 
 TEST_F(DialogWidthsTest, RandomSelectionDialogByCountAndByDuration) {
   CheckAtEveryWidth({"random selection by count", Make<RandomSelectionDialog>});
-  CheckAtEveryWidth({"random selection by duration", Make<RandomSelectionDialog>, [](ui::Dialog& d, session::App&) {
-                       d.ItemAs<ui::ListBox>(random_selection::kMode)->SetCurSel(1);
-                       d.OnSelectionChange(random_selection::kMode);
-                     }});
+  const struct {
+    const char* name;
+    int mode;
+  } durations[] = {{"random selection by duration", 1}, {"random selection, closest to the duration", 2}};
+  for (const auto& duration : durations) {
+    CheckAtEveryWidth({duration.name, Make<RandomSelectionDialog>, [&](ui::Dialog& d, session::App&) {
+                         d.ItemAs<ui::ListBox>(random_selection::kMode)->SetCurSel(duration.mode);
+                         d.OnSelectionChange(random_selection::kMode);
+                       }});
+  }
 }
 
 // Wider than 40 columns, the hours and minutes boxes overlap the colon in

@@ -10,11 +10,13 @@
 #include "core/immutable_flag.h"
 #include "core/menu_presses.h"
 #include "private_environment.h"
+#include "resources/control_ids.h"
 #include "resources/menus.h"
 #include "session/app.h"
 #include "shell/startup.h"
 #include "temp_dir.h"
 #include "text/unicode.h"
+#include "ui/list_box.h"
 #include "ui/scripted_events.h"
 #include "ui/text_grid.h"
 #include "ui/ui.h"
@@ -231,6 +233,17 @@ TEST_F(MainWindowTest, HandOverRefreshesWhatChangedOnTheCard) {
   events.Then([&] { Album("c.asx", u"Zen", false, {{u"Calm", 30}}); });
   events.HandOver().Then([&] { EXPECT_NE(Screen().find("Zen"), std::string::npos) << Screen(); });
   events.Press(ui::DigitKey(5));
+  Run();
+}
+
+TEST_F(MainWindowTest, RandomSelectionOffersTheTitlesTickedInTheTree) {
+  events.Press(Down).Press(ui::DigitKey(2)).Press(ui::DigitKey(9)).Then([&] {
+    ASSERT_FALSE(ui.Stack().empty());
+    const auto& albums = *ui.Stack().back()->ItemAs<ui::ListBox>(resources::control::random_selection::kAlbums);
+    ASSERT_GT(albums.Count(), 0);
+    EXPECT_EQ(albums.ItemText(0), u"Ticked titles");
+  });
+  events.Press(ui::vk::SoftRight).Press(ui::DigitKey(5));
   Run();
 }
 

@@ -7,10 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/catalogue_tree.h"
 #include "core/app_on_card.h"
+#include "playlists/selection.h"
 #include "resources/commands.h"
 #include "resources/control_ids.h"
 #include "ui/list_box.h"
+#include "ui/tree_view.h"
 
 namespace korvane::dialogs {
 namespace {
@@ -48,8 +51,9 @@ class RandomSelectionDialogTest : public ::testing::Test, public testing::AppOnC
   }
 
   // Runs a fresh dialog through the keys `script` adds; returns its result.
+  // The dialog sees the catalogue as `tree` shows it (its ticks).
   int RunWith(const std::function<void(RandomSelectionDialog&)>& script) {
-    RandomSelectionDialog dialog{NewScreen(), *app};
+    RandomSelectionDialog dialog{NewScreen(), *app, &tree};
     script(dialog);
     return screen->ui.RunModal(dialog);
   }
@@ -75,6 +79,30 @@ class RandomSelectionDialogTest : public ::testing::Test, public testing::AppOnC
   void Repeat(ui::VirtualKey key, int times) {
     for (int i = 0; i < times; ++i) Events().Press(key);
   }
+  // Ticks the titles named, as the main window's tree shows them.
+  void Tick(const Titles& titles) {
+    tree.BuildCatalogueTree();
+    const catalogue::Catalogue& cat = *app->catalogue;
+    for (const auto& title : titles)
+      for (int row = 0; row < cat.TrackCount; ++row)
+        if (cat.Tracks[row].Title == text::U16(title)) tree.SetTick(cat.Tracks[row].TreeItem, true, false);
+  }
+  // Puts the focus on list `id`, then steps it with Right, as a user
+  // would, to the entry captioned `caption`; a resize, which changes
+  // nothing, then draws the screen again.
+  void Choose(int id, std::u16string caption) {
+    Focus(id);
+    Events().Then([this, id, caption] {
+      ui::Dialog& dialog = *screen->ui.Stack().back();
+      auto& list = *dialog.ItemAs<ui::ListBox>(id);
+      for (int i = 0; i < list.Count() && list.ItemText(list.CurSel()) != caption; ++i) list.OnKey(ui::KeyEvent{Right});
+      EXPECT_EQ(list.ItemText(list.CurSel()), caption) << "no entry " << text::U8(caption) << " in " << id;
+    });
+    Events().Resize();
+  }
+
+  ui::TreeView treeView{resources::control::main_window::kTree};
+  catalogue::CatalogueTree tree{*app->catalogue, treeView};
 };
 
 TEST_F(RandomSelectionDialogTest, FirstScreenInBothLanguages) {
@@ -173,6 +201,94 @@ TEST_F(RandomSelectionDialogTest, AlbumListOffersAllAlbumsThenEveryAlbumButMySel
                  EXPECT_EQ(albums.ItemData(i), i - 1);  // AllAlbums, then the rows
                }
              });
+}
+
+TEST_F(RandomSelectionDialogTest, AlbumListOffersTheTickedTitlesFirstOnlyWhenTitlesAreTicked) {
+  const struct {
+    Titles ticked;
+    std::vector<std::u16string> texts;
+    std::vector<int> data;
+  } cases[] = {
+      {{}, {u"All Albums", u"Blue", u"Mix"}, {playlists::AllAlbums, 0, 1}},
+      {{"Outro", "Alone"},
+       {u"Ticked titles", u"All Albums", u"Blue", u"Mix"},
+       {playlists::TickedTitles, playlists::AllAlbums, 0, 1}},
+  };
+  for (const auto& c : cases) {
+    Tick(c.ticked);
+    CheckAfter([] {},
+               [&](RandomSelectionDialog& dialog) {
+                 const auto& albums = *dialog.ItemAs<ui::ListBox>(id::kAlbums);
+                 ASSERT_EQ(albums.Count(), static_cast<int>(c.texts.size()));
+                 for (int i = 0; i < albums.Count(); ++i) {
+                   EXPECT_EQ(albums.ItemText(i), c.texts[static_cast<std::size_t>(i)]);
+                   EXPECT_EQ(albums.ItemData(i), c.data[static_cast<std::size_t>(i)]);
+                 }
+                 // Generating at once draws from all albums, as without ticks.
+                 EXPECT_EQ(Row(1), ListRow(u"All Albums"));
+               });
+  }
+  SetLanguage(resources::FrenchOffset);
+  CheckAfter([&] { Choose(id::kAlbums, u"Titres cochés"); },
+             [&](RandomSelectionDialog&) { EXPECT_EQ(Row(1), ListRow(u"Titres cochés")); });
+}
+
+TEST_F(RandomSelectionDialogTest, GenerateFromTheTickedTitlesInEveryMode) {
+  // Outro of Blue and Alone of the marked Mix, 60 s and 1 h 30.
+  const struct {
+    std::u16string mode;
+    std::function<void()> keys;  // the hours and minutes, from 00:30
+    Titles written;
+  } cases[] = {
+      {u"Number of titles", [] {}, {"Alone", "Outro"}},
+      {u"Closest to the duration",
+       [&] {
+         Focus(id::kHours);
+         Events().Press(Right);
+       },
+       {"Alone"}},  // 01:30
+      {u"Closest to the duration",
+       [&] {
+         Focus(id::kMinutes);
+         Events().Press(Back).Press(Back).Type(u"1");
+       },
+       {"Outro"}},  // 00:01
+  };
+  Tick({"Outro", "Alone"});
+  for (const auto& c : cases) {
+    EXPECT_EQ(RunWith([&](RandomSelectionDialog&) {
+                Choose(id::kMode, c.mode);
+                c.keys();
+                Choose(id::kAlbums, u"Ticked titles");
+                Events().Press(SoftLeft);
+              }),
+              kGenerated);
+    EXPECT_EQ(Selection(), c.written) << text::U8(c.mode);
+  }
+}
+
+TEST_F(RandomSelectionDialogTest, ClosestModeShowsTheDurationBoxesAndWritesTheNearestTotal) {
+  CheckAfter([&] { Choose(id::kMode, u"Closest to the duration"); },
+             [&](RandomSelectionDialog& dialog) {
+               EXPECT_EQ(Row(2), ListRow(u"Closest to the duration"));
+               EXPECT_EQ(Row(4), kDurationRow);
+               EXPECT_FALSE(dialog.Item(id::kCount)->Visible());
+               for (int control : {id::kHours, id::kHoursSpin, id::kColon, id::kMinutes, id::kMinutesSpin})
+                 EXPECT_TRUE(dialog.Item(control)->Visible()) << control;
+             });
+  // Blue at 00:03: Intro alone (205 s) is nearest. Drawn first (seed 1
+  // draws position 1 of 2 first), Outro would go in by the approximate
+  // rule, and Intro after it for 265 s.
+  app->random = playlists::SystemRandom(1);
+  EXPECT_EQ(RunWith([&](RandomSelectionDialog&) {
+              Choose(id::kMode, u"Closest to the duration");
+              Focus(id::kMinutes);
+              Events().Press(Back).Press(Back).Type(u"3");
+              Choose(id::kAlbums, u"Blue");
+              Events().Press(SoftLeft);
+            }),
+            kGenerated);
+  EXPECT_EQ(TitlesOf("MySelection.asx"), Titles{"Intro"});
 }
 
 TEST_F(RandomSelectionDialogTest, GenerateAtOnceWritesTwelveOrAllTitlesOfUnmarkedAlbums) {
