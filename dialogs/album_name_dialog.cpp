@@ -3,9 +3,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <optional>
 #include <string>
 
 #include "catalogue/line_source.h"
+#include "catalogue/moved_paths.h"
 #include "catalogue/playlist_format.h"
 #include "platform/folder_sync.h"
 #include "platform/replacing_file.h"
@@ -55,17 +57,32 @@ bool HoldsNameLine(std::u16string_view path) {
   return false;
 }
 
+// A Ref line in the writer's form whose path names nothing while the card,
+// mounted elsewhere now, holds the file: that line naming the file found,
+// without its line end, so that the copy stores the path that works.
+std::optional<std::string> MovedRefLine(std::u16string_view line, catalogue::MovedPaths& moved) {
+  namespace playlist = catalogue::playlist;
+  const std::string_view end = playlist::kRef.after.substr(0, playlist::kRef.after.find('\n'));
+  if (!playlist::StartsWithForm(line, playlist::kRef.before) || !line.ends_with(text::U16(end))) return std::nullopt;
+  const auto value = line.substr(playlist::kRef.before.size(), line.size() - playlist::kRef.before.size() - end.size());
+  if (value.find(u'"') != std::u16string_view::npos) return std::nullopt;
+  const auto found = moved.Find(playlist::UnescapeValue(value));
+  if (!found || !playlist::HrefFitsLine(*found)) return std::nullopt;
+  return std::string(playlist::kRef.before) + text::Utf16ToUtf8(playlist::EscapeValue(*found)) + std::string(end);
+}
+
 // The copy: every line once, whole and in order, each Name parameter line
 // (in the writer's form or another tool's) replaced by the Name line with
 // the escaped new name, as the playlist writer writes values. A file that
 // has none (another tool's, named after its file) gets one after its first
 // line, so that the album bears the name as typed whatever the card does
-// with the letter case of file names. A long line comes from the source in
+// with the letter case of file names. A Ref line of a title that moved
+// names the file where it is now. A long line comes from the source in
 // pieces, which are joined again. The copy is UTF-8 with "\n" line ends, as
 // every playlist the program writes; the last line keeps its missing line
 // end.
 bool WriteRenamedCopy(catalogue::LineSource& source, platform::ReplacingFile& out, std::u16string_view name,
-                      bool addNameLine) {
+                      bool addNameLine, catalogue::MovedPaths& moved) {
   namespace playlist = catalogue::playlist;
   std::string nameLine(playlist::kName.before);
   nameLine += text::Utf16ToUtf8(playlist::EscapeValue(name));
@@ -79,7 +96,8 @@ bool WriteRenamedCopy(catalogue::LineSource& source, platform::ReplacingFile& ou
     if (replacing) {
       if (lineStart) ok = out.Write(nameLine);
     } else {
-      ok = out.Write(text::Utf16ToUtf8(piece));
+      const auto ref = lineStart && source.PieceEndsLine() ? MovedRefLine(piece, moved) : std::nullopt;
+      ok = out.Write(ref ? *ref : text::Utf16ToUtf8(piece));
       if (ok && source.PieceEndsLine() && !source.AtEnd()) ok = out.Write("\n");
     }
     lineStart = source.PieceEndsLine();
@@ -167,8 +185,9 @@ void AlbumNameDialog::Save() {
   // is complete and in place before the old file is removed, so a failure
   // at any point leaves the album as it was.
   platform::ReplacingFile copy;
+  catalogue::MovedPaths moved(app_.storageRoot.View());
   const bool copied =
-      copy.Open(text::Utf16ToFileName(newPath)) && WriteRenamedCopy(source, copy, name, !HoldsNameLine(oldPath));
+      copy.Open(text::Utf16ToFileName(newPath)) && WriteRenamedCopy(source, copy, name, !HoldsNameLine(oldPath), moved);
   // The old file is closed before the copy goes over it (the same file on
   // a card that ignores case): a FUSE card's driver dies renaming onto a
   // file that is open.

@@ -130,6 +130,22 @@ TEST_F(AlbumNameDialogTest, RenameWritesTheNewFileWithTheNameEscapedAndRemovesTh
   EXPECT_TRUE(TempFolderEmpty());
 }
 
+// The album was written where the card was mounted before ("/music"): the
+// renamed copy names the title's file where the card holds it now.
+TEST_F(AlbumNameDialogTest, RenameOfACardThatMovedStoresThePathThatWorks) {
+  fs::create_directories(dir / "card/music");
+  WriteFile(dir / "card/music/one.mp3", "audio");
+  app->LocateStorageRoot();
+  ASSERT_EQ(app->storageRoot.View(), U16((dir / "card").string()));
+  Retype(u"Jazz");
+  events.Press(SoftLeft);
+  EXPECT_EQ(Run(), kSaved);
+  std::string moved = Playlist("Jazz");
+  const std::string old = "/music/one.mp3";
+  moved.replace(moved.find(old), old.size(), (dir / "card/music/one.mp3").string());
+  EXPECT_EQ(Card("Jazz.asx"), moved);
+}
+
 TEST_F(AlbumNameDialogTest, SameNameRewritesInPlaceWithoutAsking) {
   WriteFile(dir / "card" / "Rock.asx", "<Param Name = \"Name\" Value = \"Old\" />\n<Entry>\r\n</Asx>\n");
   events.Press(SoftLeft);
