@@ -109,7 +109,7 @@ constexpr Command kCommands[] = {
      "inspect MP3 and WMA files as Korvane does", RunAudio},
     {"catalogue", "ROOT [--lang fr|en] [--json] [--tree]", "load every album of a storage root, or its tree",
      RunCatalogue},
-    {"random", "ROOT (--count N | --minutes M) [--album NAME] [--seed S] [--lang fr|en]",
+    {"random", "ROOT (--count N | --minutes M [--closest]) [--album NAME | --titles FILE] [--seed S] [--lang fr|en]",
      "write a random \"My Selection\" as the dialog does", RunRandom},
     {"sources", "ROOT [--json]", "list the music sources album generation offers", RunSources},
     {"generate", "ROOT SOURCE NAME [--precise] [--lang fr|en]", "generate an album from a music source", RunGenerate},

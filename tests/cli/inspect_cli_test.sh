@@ -106,6 +106,39 @@ Duration: 205
 0${tab}Two${tab}/c/2.mp3
 205${tab}One \"1\"${tab}/c/1.mp3" "$("$inspect" random "$card" --album "Rock & Roll" --count 5 --seed 1)"
 
+# The closest fill: of 300, 200, 150 and 250 seconds, only 200 + 150 come
+# within 10 seconds of 6 minutes, whatever the draws (with seed 1, drawing
+# until the total is close stops at 300).
+fill=$work/fill
+mkdir -p "$fill"
+echo '{"name":"Fill","entries":[{"title":"A","author":"","href":"/c/a.mp3","duration":300},
+  {"title":"B","author":"","href":"/c/b.mp3","duration":200},{"title":"C","author":"","href":"/c/c.mp3","duration":150},
+  {"title":"C","author":"","href":"/c/c2.mp3","duration":250},{"title":"Z","author":"","href":"/c/z.mp3","duration":0}]}' |
+  "$inspect" write-playlist "$fill/fill.asx"
+echo '{"name":"Kept","marked":true,"entries":[{"title":"K","author":"","href":"/c/k.mp3","duration":40}]}' |
+  "$inspect" write-playlist "$fill/kept.asx"
+check "random closest" "Result: 1
+Titles: 2
+Duration: 350" "$("$inspect" random "$fill" --minutes 6 --closest --seed 1 | grep -v '^Path\|	')"
+# The ticked titles, a marked album's too: a line repeated ticks the next
+# title of that name, then nothing more; blank lines and CRs are skipped.
+printf 'Fill\tC\r\nKept\tK\n\nFill\tC\nFill\tC\n' >"$work/ticked.txt"
+check "random from the ticked titles" "40 150 250" \
+  "$("$inspect" random "$fill" --titles "$work/ticked.txt" --count 9 | awk -F'\t' 'NF == 3 { print $1 }' | sort -n | xargs)"
+check "closest from the ticked titles" "Duration: 190" \
+  "$("$inspect" random "$fill" --titles "$work/ticked.txt" --minutes 3 --closest | grep '^Duration')"
+for bad in 'Fill\tB\nFill\tY\n' 'Fill\tB\nFill B\n' 'Fill\tB\nFill\tZ\n'; do
+  printf "$bad" >"$work/bad.txt"
+  err=$("$inspect" random "$fill" --titles "$work/bad.txt" --count 1 2>&1 >/dev/null); rc=$?
+  check "ticked titles $bad exit 1" 1 $rc
+  check "ticked titles $bad name the line" 1 "$(printf '%s\n' "$err" | grep -c "bad.txt line 2: ")"
+done
+: >"$work/bad.txt"
+"$inspect" random "$fill" --titles "$work/bad.txt" --count 1 2>/dev/null; check "no ticked title exits 1" 1 $?
+"$inspect" random "$fill" --titles "$work/ticked.txt" --album Fill --count 1 2>/dev/null
+check "titles and an album exit 1" 1 $?
+"$inspect" random "$fill" --count 1 --closest 2>/dev/null; check "closest by count exits 1" 1 $?
+
 # sources, then generate: the root's loose music goes into the new folder
 # named after the album; a folder keeps its name for the playlist.
 gen=$work/gen
