@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/inspect/commands.h"
 #include "app/inspect/json.h"
@@ -46,20 +47,30 @@ constexpr const char* kUsage =
 using catalogue::Catalogue;
 using text::U8;
 
+// The title rows of each album row, in row order, gathered in one pass: a
+// large card has thousands of albums and tens of thousands of titles.
+std::vector<std::vector<int>> TitlesByAlbum(const Catalogue& cat) {
+  std::vector<std::vector<int>> titles(static_cast<std::size_t>(cat.AlbumCount));
+  for (int t = 0; t < cat.TrackCount; ++t) {
+    const int album = cat.Tracks[t].AlbumIndex;
+    if (album >= 0 && album < cat.AlbumCount) titles[static_cast<std::size_t>(album)].push_back(t);
+  }
+  return titles;
+}
+
 void PrintText(const Catalogue& cat) {
   std::printf("AlbumCount: %d\nTrackCount: %d\nMySelectionIndex: %d\nAlbumsNotShown: %d\nTitlesNotShown: %d\n",
               cat.AlbumCount, cat.TrackCount, cat.MySelectionIndex, cat.AlbumsNotShown, cat.TitlesNotShown);
+  const auto titles = TitlesByAlbum(cat);
   for (int row = 0; row < cat.AlbumCount; ++row) {
     const auto& album = cat.Albums[row];
-    int titles = 0;
-    for (int t = 0; t < cat.TrackCount; ++t) titles += cat.Tracks[t].AlbumIndex == row;
-    std::printf("\n[album %d]\nDisplayName: %s\nSourceFolder: %s\nMarked: %d\nPlaylistPath: %s\nTitles: %d\n", row,
+    const auto& rows = titles[static_cast<std::size_t>(row)];
+    std::printf("\n[album %d]\nDisplayName: %s\nSourceFolder: %s\nMarked: %d\nPlaylistPath: %s\nTitles: %zu\n", row,
                 text::PrintableUtf8(album.DisplayName.View()).c_str(),
                 text::PrintableFileName(album.SourceFolder.View()).c_str(), album.Marked,
-                text::PrintableFileName(album.PlaylistPath.View()).c_str(), titles);
-    for (int t = 0; t < cat.TrackCount; ++t) {
+                text::PrintableFileName(album.PlaylistPath.View()).c_str(), rows.size());
+    for (const int t : rows) {
       const auto& track = cat.Tracks[t];
-      if (track.AlbumIndex != row) continue;
       std::printf("  [title %d]\n  Title: %s\n  Author: %s\n  Href: %s\n  Duration: %u\n", t,
                   text::PrintableUtf8(track.Title.View()).c_str(), text::PrintableUtf8(track.Author.View()).c_str(),
                   text::PrintableFileName(track.Href.View()).c_str(), track.Duration);
@@ -82,6 +93,7 @@ void PrintJson(const Catalogue& cat) {
       .Number(cat.TitlesNotShown)
       .Key("Albums")
       .BeginArray();
+  const auto titles = TitlesByAlbum(cat);
   for (int row = 0; row < cat.AlbumCount; ++row) {
     const auto& album = cat.Albums[row];
     json.BeginObject()
@@ -95,8 +107,7 @@ void PrintJson(const Catalogue& cat) {
         .String(U8(album.PlaylistPath.View()))
         .Key("Titles")
         .BeginArray();
-    for (int t = 0; t < cat.TrackCount; ++t)
-      if (cat.Tracks[t].AlbumIndex == row) TrackJson(json, cat.Tracks[t]);
+    for (const int t : titles[static_cast<std::size_t>(row)]) TrackJson(json, cat.Tracks[t]);
     json.EndArray().EndObject();
   }
   json.EndArray().EndObject();
