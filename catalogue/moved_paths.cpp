@@ -18,10 +18,12 @@ constexpr std::size_t kRememberedMoves = 8;
 
 bool IsControl(char c) { return static_cast<unsigned char>(c) < 0x20 || c == '\x7f'; }
 
-// The steps of an absolute path, without empty ones; none for a path that
-// is not absolute, too long, holds control characters or steps back.
+// The steps of an absolute path of a file, without empty ones; none for a
+// path that is not absolute, ends in "/", is too long, holds control
+// characters or steps back.
 std::optional<std::vector<std::string_view>> StepsOf(std::string_view path) {
-  if (path.empty() || path.front() != '/' || path.size() >= PATH_MAX || std::ranges::any_of(path, IsControl))
+  if (path.empty() || path.front() != '/' || path.back() == '/' || path.size() >= PATH_MAX ||
+      std::ranges::any_of(path, IsControl))
     return std::nullopt;
   std::vector<std::string_view> steps;
   for (std::size_t start = 0; start < path.size();) {

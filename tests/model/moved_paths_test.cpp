@@ -78,6 +78,7 @@ TEST_F(MovedPathsTest, AnHrefThatNamesNothingIsFoundBelowTheRootByItsTail) {
       // Only a regular file.
       {Old() + "/Folder/Sub", ""},
       {Old() + "/Rock/missing.mp3", ""},
+      {Old() + "/Rock/a.mp3/", ""},
       // Not a path of a file that moved.
       {"", ""},
       {"/", ""},
