@@ -20,8 +20,22 @@ std::uint32_t TrackIndexList::Append(std::int32_t value) {
 
 TrackIndexList& TrackIndexList::SeekTo(std::uint32_t n) {
   assert(n < count_);
-  cursor_ = first_;
-  for (; n > 0; --n) cursor_ = cursor_->next;
+  // Positions only shift after a removal, which leaves the cursor at the
+  // position of the node it removed: cursorAt_ stays true.
+  std::uint32_t at = 0;
+  TrackIndexNode* node = first_;
+  if (count_ - 1 - n < n) {
+    at = count_ - 1;
+    node = last_;
+  }
+  if (cursor_ && (cursorAt_ > n ? cursorAt_ - n : n - cursorAt_) < (at > n ? at - n : n - at)) {
+    at = cursorAt_;
+    node = cursor_;
+  }
+  for (; at < n; ++at) node = node->next;
+  for (; at > n; --at) node = node->prev;
+  cursor_ = node;
+  cursorAt_ = n;
   return *this;
 }
 
@@ -51,6 +65,7 @@ void TrackIndexList::RemoveAtCursor() {
 
 void TrackIndexList::Clear() {
   cursor_ = first_;
+  cursorAt_ = 0;
   while (first_) RemoveAtCursor();
 }
 

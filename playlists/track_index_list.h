@@ -19,8 +19,8 @@ struct TrackIndexNode {
 };
 
 // Owns its nodes, one allocation each. The lists are at most as long as the
-// title table (500 rows), so running out of memory here ends the program
-// like any other failed allocation.
+// title table (its capacity, at most 65535 rows), so running out of memory
+// here ends the program like any other failed allocation.
 class TrackIndexList {
  public:
   TrackIndexList() = default;
@@ -33,6 +33,8 @@ class TrackIndexList {
   std::uint32_t Append(std::int32_t value);
 
   // Puts the cursor on the node at position n; the caller ensures n < Count().
+  // It walks from the nearest of the first node, the last and the cursor, so
+  // that picking every title of a large table in turn stays affordable.
   TrackIndexList& SeekTo(std::uint32_t n);
 
   // Unlinks and frees the node under the cursor, which the caller ensures is
@@ -51,6 +53,7 @@ class TrackIndexList {
   TrackIndexNode* first_ = nullptr;
   TrackIndexNode* last_ = nullptr;
   TrackIndexNode* cursor_ = nullptr;
+  std::uint32_t cursorAt_ = 0;  // the cursor's position, while it is on a node
   std::uint32_t count_ = 0;
 };
 

@@ -65,6 +65,38 @@ TEST(TrackIndexList, RemovalLeavesCursorOnFollowingNodeOrNone) {
   }
 }
 
+// Seeks reach the node at their position whichever end or cursor they walk
+// from: forwards and backwards from the cursor, from either end, across
+// removals that shift the positions after the cursor.
+TEST(TrackIndexList, SeekFindsThePositionFromAnyStartingPoint) {
+  TrackIndexList list;
+  std::vector<std::int32_t> model;
+  for (std::int32_t v = 0; v < 12; ++v) {
+    list.Append(v * 10);
+    model.push_back(v * 10);
+  }
+  const struct {
+    std::uint32_t seek;
+    bool remove;
+  } steps[] = {
+      {7, false}, {6, false}, {8, false}, {0, false}, {11, false}, {10, true}, {10, false}, {3, true},
+      {3, false}, {9, true},  {4, false}, {5, true},  {0, true},   {0, false}, {6, false},  {1, false},
+      {6, true},  {2, false}, {4, false}, {0, false}, {3, true},   {2, true},  {1, true},   {0, false},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.seek);
+    ASSERT_LT(step.seek, model.size());
+    list.SeekTo(step.seek);
+    ASSERT_NE(list.Cursor(), nullptr);
+    EXPECT_EQ(list.Cursor()->value, model[step.seek]);
+    if (step.remove) {
+      list.RemoveAtCursor();
+      model.erase(model.begin() + step.seek);
+    }
+    EXPECT_EQ(Values(list), model);
+  }
+}
+
 TEST(TrackIndexList, ClearEmptiesAndAppendCountsFromZeroAgain) {
   TrackIndexList list;
   list.Clear();  // on an empty list: nothing to do
