@@ -48,6 +48,10 @@ ticked() { status_line | awk '{print $1}'; }
 ticked_are() { [ "$(ticked)" = "$1" ]; }
 
 start "$cols" "$rows"
+# The table-full album leaves titles out, which the start says once.
+wait_for "Albums not shown" 10 || fail "titles not shown told"
+keys Enter
+wait_until_gone "Albums not shown" || fail "the notice closes"
 wait_for "Korvane Explorer" 10 || fail "title shown"
 wait_for "${albums[-1]}" 10 || fail "last album shown"
 check "albums shown" "${#albums[@]}" "$(albums_shown)"
