@@ -103,7 +103,7 @@ bool RandomSelectionDialog::OnInit() {
   count.SetText(u"12");
   hours.SetText(u"00");
   minutes.SetText(u"30");
-  count.SetSpinRange(1, 500);
+  count.SetSpinRange(1, app_.catalogue->TrackCapacity);
   hours.SetSpinRange(0, 100);
   minutes.SetSpinRange(0, 60);
 
