@@ -208,6 +208,8 @@ constexpr StringEntry Strings[] = {
      u"afficher, augmentez MaxAlbums et MaxTracks (65535 au plus) dans le fichier de réglages %s, puis relancez "
      u"Korvane."},
     {60051, u"Albums non affichés"},
+    {60053, u"Recherche : %s"},
+    {60054, u"Recherche : %s (introuvable)"},
     // The same, English.
     {60503, u"Error"},
     {60504, u"Enter the album name"},
@@ -273,6 +275,8 @@ constexpr StringEntry Strings[] = {
      u"%u album(s) and %u title(s) of the card are not shown: Korvane keeps at most %u and %u. To show them all, "
      u"raise MaxAlbums and MaxTracks (up to 65535) in the settings file %s, then start Korvane again."},
     {60551, u"Albums not shown"},
+    {60553, u"Find: %s"},
+    {60554, u"Find: %s (no match)"},
 };
 
 constexpr bool ByNumber(const StringEntry& a, const StringEntry& b) { return a.number < b.number; }

@@ -36,6 +36,8 @@ inline constexpr std::uint32_t kRandomOrderOff = 60047;
 inline constexpr std::uint32_t kSettingsNotUsed = 60048;  // the settings file could not be used
 inline constexpr std::uint32_t kNotShown = 60050;         // albums and titles left out: counts, capacities, file
 inline constexpr std::uint32_t kNotShownCaption = 60051;
+inline constexpr std::uint32_t kFindTyped = 60053;    // the status line while finding as one types
+inline constexpr std::uint32_t kFindNoMatch = 60054;  // the same when no album or title holds it
 
 // Playing and the player.
 inline constexpr std::uint32_t kHelpTitle = 60016;
