@@ -11,11 +11,8 @@
 #include "app/inspect/track_json.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/catalogue_tree.h"
-#include "platform/user_dirs.h"
 #include "resources/control_ids.h"
 #include "resources/texts.h"
-#include "settings/registry.h"
-#include "settings/settings.h"
 #include "text/printable.h"
 #include "text/unicode.h"
 #include "ui/tree_view.h"
@@ -161,14 +158,6 @@ void PrintTree(const ui::TreeView& tree, bool asJson) {
   });
   json.EndArray();
   std::printf("%s\n", json.Text().c_str());
-}
-
-// The tables as large as a start of Korvane makes them; nothing is written.
-catalogue::Capacity CapacitiesOfSettings() {
-  settings::Settings s;
-  settings::ReadCapacities(
-      s, settings::Registry(settings::RegistryFilesIn(platform::ConfigHome(platform::ProcessEnvironment()))));
-  return {static_cast<int>(s.MaxAlbums), static_cast<int>(s.MaxTracks)};
 }
 
 }  // namespace

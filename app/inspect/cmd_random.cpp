@@ -130,7 +130,7 @@ bool TickListedTitles(const std::string& file, const Catalogue& cat, catalogue::
 
 // The titles of the playlist just written, read back from the file.
 int PrintWritten(const std::u16string& path) {
-  auto back = std::make_unique<Catalogue>();
+  auto back = std::make_unique<Catalogue>(CapacitiesOfSettings());
   catalogue::PlaylistReader reader(*back);
   catalogue::NoDurationEstimates asWritten;
   const std::string file = text::Utf16ToFileName(path);
@@ -182,7 +182,7 @@ int RunRandom(const Args& args) {
   std::optional<std::uint32_t> seedValue;
   if (seed && !(seedValue = ParseWhole<std::uint32_t>(*seed))) return Fail("not a seed: '" + *seed + "'");
   resources::Texts texts = TextsIn(*language);
-  auto cat = std::make_unique<Catalogue>();
+  auto cat = std::make_unique<Catalogue>(CapacitiesOfSettings());
   const auto root = LoadCard(rest[0], texts, *cat, error);
   if (!root) return Fail(error);
 

@@ -14,7 +14,8 @@ class Texts;
 }
 namespace korvane::catalogue {
 struct Catalogue;
-}
+struct Capacity;
+}  // namespace korvane::catalogue
 
 namespace korvane::inspect {
 
@@ -69,6 +70,10 @@ resources::Texts TextsIn(const Language& language);
 // a trailing "/", and never "/" itself; nothing, with the message for Fail
 // in `error`, when `given` is not such a folder.
 std::optional<std::u16string> StorageRootOf(const std::string& given, std::string& error);
+
+// The capacities MaxAlbums and MaxTracks of the settings file give the
+// catalogue's tables at a start of Korvane, read without writing anything.
+catalogue::Capacity CapacitiesOfSettings();
 
 // The albums of the storage root `given` (as StorageRootOf takes it) loaded
 // into `cat` as a refresh of Korvane loads them: "My Selection" and its file

@@ -1,5 +1,5 @@
-// The storage root a command is given, and the albums on it loaded as a
-// refresh of Korvane loads them.
+// The storage root a command is given, the tables as large as a start of
+// Korvane makes them, and the albums on it loaded as a refresh loads them.
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -9,9 +9,12 @@
 #include "audio/duration_estimator.h"
 #include "audio/mp3_reader.h"
 #include "catalogue/album_loader.h"
+#include "platform/user_dirs.h"
 #include "playlists/selection.h"
 #include "resources/text_ids.h"
 #include "resources/texts.h"
+#include "settings/registry.h"
+#include "settings/settings.h"
 #include "text/unicode.h"
 
 namespace korvane::inspect {
@@ -29,6 +32,13 @@ std::optional<std::u16string> StorageRootOf(const std::string& given, std::strin
     return std::nullopt;
   }
   return text::FileNameToUtf16(root);
+}
+
+catalogue::Capacity CapacitiesOfSettings() {
+  settings::Settings s;
+  settings::ReadCapacities(
+      s, settings::Registry(settings::RegistryFilesIn(platform::ConfigHome(platform::ProcessEnvironment()))));
+  return {static_cast<int>(s.MaxAlbums), static_cast<int>(s.MaxTracks)};
 }
 
 std::optional<std::u16string> LoadCard(const std::string& given, resources::Texts& texts, catalogue::Catalogue& cat,
