@@ -18,7 +18,7 @@
 #                                       20000 files the titles name)
 # as best-of-N wall times and their ratio (goal: within 2x), the maximum RSS
 # of korvane-inspect and the peak resident set of the korvane program
-# itself once it shows the card in a terminal (tmux; goal: under 40 MB).
+# itself once it shows the card in a terminal (tmux; goal: under 40 MiB).
 # The cards are made once in bench-refresh/ of $KORVANE_BENCH_DATA (default
 # build/); the settings are the bench's own, never the user's.
 #
@@ -237,11 +237,11 @@ awk -v k="$korvane" -v p="$floor" -v c="$cat_only" -v runs="$large_runs" -v kr="
 summary_row "refresh 1000x20000: korvane-inspect catalogue vs cat+stat" \
   "$(awk -v k="$korvane" -v p="$floor" 'BEGIN { printf "%.2fx the time (%.2f vs %.2f ms)", k / p, k / 1e3, p / 1e3 }')" \
   "within 2x" "$(awk -v k="$korvane" -v p="$floor" 'BEGIN { print (k <= 2 * p) ? "met" : "NOT MET" }')"
-summary_row "refresh 1000x20000: korvane-inspect maximum RSS" "$korvane_rss KiB" "under 40 MB" \
+summary_row "refresh 1000x20000: korvane-inspect maximum RSS" "$korvane_rss KiB" "under 40 MiB" \
   "$([ "$korvane_rss" -lt 40960 ] && echo met || echo "NOT MET")"
 if [ -n "$program_peak" ]; then
-  summary_row "1000x20000 card shown by korvane: peak RSS" "$program_peak KiB" "under 40 MB" \
+  summary_row "1000x20000 card shown by korvane: peak RSS" "$program_peak KiB" "under 40 MiB" \
     "$([ "$program_peak" -lt 40960 ] && echo met || echo "NOT MET")"
 else
-  summary_row "1000x20000 card shown by korvane: peak RSS" "-" "under 40 MB" "missing: korvane or tmux"
+  summary_row "1000x20000 card shown by korvane: peak RSS" "-" "under 40 MiB" "missing: korvane or tmux"
 fi
