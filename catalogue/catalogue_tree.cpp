@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "resources/icons.h"
+#include "text/search_fold.h"
 
 namespace korvane::catalogue {
 namespace {
@@ -17,6 +18,35 @@ constexpr int kIconIds[] = {137, 139, 134, 151, 148};
 constexpr std::size_t kCompareUnits = 100;
 
 }  // namespace
+
+std::size_t TreeSearchIndex::IndexOf(ui::ItemHandle item) const {
+  return item < placeOf_.size() ? placeOf_[item] : npos;
+}
+
+std::size_t TreeSearchIndex::Find(std::u16string_view folded, std::size_t from) const {
+  const std::size_t count = items_.size();
+  if (count == 0) return npos;
+  from %= count;
+  const std::u16string_view all = texts_;
+  for (std::size_t step = 0; step < count; ++step) {
+    const std::size_t i = (from + step) % count;
+    const std::size_t begin = i == 0 ? 0 : ends_[i - 1];
+    if (all.substr(begin, ends_[i] - begin).find(folded) != std::u16string_view::npos) return i;
+  }
+  return npos;
+}
+
+void TreeSearchIndex::Add(ui::ItemHandle item, std::u16string_view name, std::u16string_view author) {
+  if (item >= placeOf_.size()) placeOf_.resize(item + std::size_t{1}, npos);
+  placeOf_[item] = items_.size();
+  items_.push_back(item);
+  text::AppendFoldedForSearch(texts_, name);
+  if (!author.empty()) {
+    texts_ += u'\n';
+    text::AppendFoldedForSearch(texts_, author);
+  }
+  ends_.push_back(texts_.size());
+}
 
 void CatalogueTree::InitCatalogueTree() {
   ResetCatalogue(catalogue_);
@@ -103,6 +133,18 @@ void CatalogueTree::ReselectByName(std::u16string_view name) {
     tree_.Expand(item, ui::ExpandAction::Expand);
     return;
   }
+}
+
+TreeSearchIndex CatalogueTree::BuildSearchIndex() const {
+  TreeSearchIndex index;
+  for (const ui::ItemHandle album : tree_.Children(ui::kNoItem)) {
+    index.Add(album, catalogue_.Albums[ItemRow(tree_.ItemData(album))].DisplayName.View());
+    for (const ui::ItemHandle title : tree_.Children(album)) {
+      const TrackRecord& track = catalogue_.Tracks[ItemRow(tree_.ItemData(title))];
+      index.Add(title, track.Title.View(), track.Author.View());
+    }
+  }
+  return index;
 }
 
 }  // namespace korvane::catalogue

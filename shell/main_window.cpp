@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <string>
+#include <utility>
 
 #include "audio/duration_estimator.h"
 #include "dialogs/about_box.h"
@@ -50,7 +52,8 @@ const ui::DialogTemplate& MainTemplate() { return *resources::FindDialogTemplate
 
 }  // namespace
 
-MainWindow::MainWindow(ui::Ui& ui, session::App& app) : Dialog(ui, MainTemplate()), app_(app) {}
+MainWindow::MainWindow(ui::Ui& ui, session::App& app, FindAsYouType::Now now)
+    : Dialog(ui, MainTemplate()), app_(app), now_(std::move(now)) {}
 
 MainWindow::~MainWindow() = default;
 
@@ -78,6 +81,7 @@ bool MainWindow::OnInit() {
       [this] { SetFocus(&Tree()); },
       app_.lowSpace,
   });
+  find_ = std::make_unique<FindAsYouType>(*tree_, now_);
   AddControl(std::make_unique<ui::StaticText>(kStatusNotice, ui::Align::Centre)).Show(false);
   tree_->InitCatalogueTree();
   if (app_.settings.FirstRun) {
@@ -93,6 +97,8 @@ bool MainWindow::OnInit() {
 int MainWindow::Refresh(bool selectMySelection) {
   // The root may have moved since the context was made (Refresh locates it).
   refresh_->storageRoot = app_.storageRoot.View();
+  if (find_->Active()) Item(kStatusNotice)->Show(false);
+  find_->TreeRebuilt();
   const int albums = catalogue::RefreshCatalogue(*refresh_, selectMySelection);
   TellWhatIsNotShown(app_, GetUi());
   return albums;
@@ -132,6 +138,19 @@ void MainWindow::ShowStatusNotice(std::uint32_t text) {
   ui::Control& notice = *Item(kStatusNotice);
   notice.SetText(app_.texts.Text(text));
   notice.Show(true);
+}
+
+void MainWindow::ShowFind() {
+  ui::Control& notice = *Item(kStatusNotice);
+  if (!find_->Active()) {
+    notice.Show(false);
+    return;
+  }
+  std::u16string line(app_.texts.Text(find_->Found() ? text_id::kFindTyped : text_id::kFindNoMatch));
+  if (const auto mark = line.find(u"%s"); mark != std::u16string::npos) line.replace(mark, 2, find_->Typed());
+  notice.SetText(line);
+  notice.Show(true);
+  WakeAfter(find_->TimeLeft());
 }
 
 std::span<const MainWindow::CommandHandler> MainWindow::CommandHandlers() {
@@ -241,6 +260,7 @@ bool MainWindow::HandlesCommand(std::uint32_t command) {
 void MainWindow::OnCommand(std::uint32_t command) {
   BeginPlayerCommand(app_);
   Item(kStatusNotice)->Show(false);
+  if (find_) find_->End();
   // The Back key (ui::IdCancel) hands the screen to the previous
   // application; in a terminal there is none, and Korvane keeps running.
   for (const CommandHandler& handler : CommandHandlers())
@@ -346,10 +366,15 @@ void MainWindow::DeleteAlbum() {
   Refresh(false);
 }
 
-void MainWindow::OnKeyNotify(int controlId, const ui::KeyEvent& key) {
-  if (controlId != id::kTree) return;
+bool MainWindow::OnKeyNotify(int controlId, const ui::KeyEvent& key) {
+  if (controlId != id::kTree) return false;
   Item(kStatusNotice)->Show(false);
+  if (find_->OnKey(key)) {
+    ShowFind();
+    return true;
+  }
   if (const auto command = KeypadCommand(key.key)) PostCommand(*command);
+  return false;
 }
 
 void MainWindow::OnHotKey(const ui::KeyEvent& key) {
@@ -378,6 +403,14 @@ void MainWindow::OnHandOver() {
 void MainWindow::OnChildEnded() { ReportFailedStarts(app_, GetUi()); }
 
 void MainWindow::OnClose() { EndDialog(1); }
+
+void MainWindow::OnWakeUp() {
+  if (!find_ || !find_->Active()) return;
+  if (find_->Expire())
+    Item(kStatusNotice)->Show(false);
+  else
+    WakeAfter(find_->TimeLeft());
+}
 
 // The toolkit reports no change of the window's place; it would close the
 // help browser, which the Linux window system never finds, so nothing is lost.

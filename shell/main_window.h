@@ -13,6 +13,7 @@
 #include "catalogue/refresh.h"
 #include "playlists/album_editing.h"
 #include "session/app.h"
+#include "shell/find_as_you_type.h"
 #include "ui/dialog.h"
 #include "ui/tree_view.h"
 #include "ui/ui.h"
@@ -23,18 +24,21 @@ inline constexpr int kMainWindowTemplate = 119;
 
 class MainWindow : public ui::Dialog {
  public:
-  MainWindow(ui::Ui& ui, session::App& app);
+  // `now` is the clock that clears what was typed to find.
+  MainWindow(ui::Ui& ui, session::App& app, FindAsYouType::Now now = FindAsYouType::Clock::now);
   ~MainWindow() override;
 
   bool OnInit() override;
   void OnCommand(std::uint32_t command) override;
-  void OnKeyNotify(int controlId, const ui::KeyEvent& key) override;
+  bool OnKeyNotify(int controlId, const ui::KeyEvent& key) override;
   void OnHotKey(const ui::KeyEvent& key) override;
   void OnInitMenuPopup(ui::MenuItem& popup) override;
   void OnHandOver() override;
   // Hears how the programs started from here ended.
   void OnChildEnded() override;
   void OnClose() override;
+  // Clears what was typed to find once its time is up.
+  void OnWakeUp() override;
   // Closes the media player and the help browser.
   void OnDestroy() override;
   void Layout(const ui::Rect& client) override;
@@ -80,6 +84,8 @@ class MainWindow : public ui::Dialog {
   void ShowMessage(std::uint32_t text, std::uint32_t caption, ui::MessageIcon icon);
   // Lays text `text` over the status line until the next key or command.
   void ShowStatusNotice(std::uint32_t text);
+  // What was typed to find, over the status line, until it clears.
+  void ShowFind();
   void WithTreeRedrawOff(void (catalogue::CatalogueTree::*action)(bool), bool value);
 
   session::App& app_;
@@ -87,6 +93,8 @@ class MainWindow : public ui::Dialog {
   std::unique_ptr<catalogue::LoadContext> load_;
   std::unique_ptr<catalogue::CatalogueTree> tree_;
   std::unique_ptr<catalogue::RefreshContext> refresh_;
+  FindAsYouType::Now now_;
+  std::unique_ptr<FindAsYouType> find_;
   std::u16string mySelectionName_;
   std::u16string mySelectionFile_;
 };

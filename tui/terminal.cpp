@@ -5,7 +5,9 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
@@ -80,6 +82,8 @@ struct Terminal::State {
 
   bool ReadInput();
   bool Wait();
+  // Whether the wake-up asked for is due; it is then given, once.
+  bool TakeWakeUp();
   void Resize();
 
   // First, so its handlers stay until curses has given the terminal back;
@@ -96,9 +100,10 @@ struct Terminal::State {
   bool fits = false;        // whether the frame being drawn is shown
   bool parkCursor = false;  // the terminal cannot hide its cursor
   KeyDecoder decoder;
-  std::optional<ui::KeyEvent> release;  // of the last press, due next
-  bool closed = false;                  // for good: every later Next() says Close
-  bool childEnded = false;              // heard of but not yet told
+  std::optional<ui::KeyEvent> release;                          // of the last press, due next
+  bool closed = false;                                          // for good: every later Next() says Close
+  bool childEnded = false;                                      // heard of but not yet told
+  std::optional<std::chrono::steady_clock::time_point> wakeAt;  // of the wake-up asked for
 };
 
 // Feeds what curses has at hand to the decoder, up to the first whole key;
@@ -118,15 +123,28 @@ bool Terminal::State::ReadInput() {
   }
 }
 
-// Sleeps until the terminal, a signal or a second launch has something;
-// says whether a second launch asked to hand over.
+// Sleeps until the terminal, a signal or a second launch has something, or
+// the wake-up asked for is due; says whether a second launch asked to hand
+// over.
 bool Terminal::State::Wait() {
   std::array<pollfd, 3> fds{{{STDIN_FILENO, POLLIN, 0}, {signals.Fd(), POLLIN, 0}, {handOverFd, POLLIN, 0}}};
-  if (::poll(fds.data(), fds.size(), -1) <= 0) return false;  // a signal: seen on the next turn
+  int timeoutMs = -1;
+  if (wakeAt) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(*wakeAt - std::chrono::steady_clock::now());
+    timeoutMs = static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
+  }
+  // A signal, or the time: seen on the next turn.
+  if (::poll(fds.data(), fds.size(), timeoutMs) <= 0) return false;
   if (fds[2].revents & POLLIN) return takeHandOver();
   // A broken hand-over file is no longer watched, so it cannot wake us in a loop.
   if (fds[2].revents) handOverFd = -1;
   return false;
+}
+
+bool Terminal::State::TakeWakeUp() {
+  if (!wakeAt || std::chrono::steady_clock::now() < *wakeAt) return false;
+  wakeAt.reset();
+  return true;
 }
 
 // Measures the screen afresh and has the next frame drawn whole.
@@ -237,9 +255,12 @@ ui::Event Terminal::Next() {
       s.closed = true;
       continue;
     }
+    if (s.TakeWakeUp()) return {ui::Event::Kind::WakeUp, {}};
     if (s.Wait()) return {ui::Event::Kind::HandOver, {}};
   }
 }
+
+void Terminal::WakeAfter(std::chrono::milliseconds delay) { state_->wakeAt = std::chrono::steady_clock::now() + delay; }
 
 bool Terminal::EndAsked() { return state_->closed || state_->signals.EndArrived(); }
 

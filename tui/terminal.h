@@ -38,6 +38,9 @@ class Terminal : public ui::Renderer, public ui::EventSource {
   ui::Event Next() override;
   // True once Next() would say Close because of a signal or has said it.
   bool EndAsked() override;
+  // Next() sleeps no longer than `delay` from now, and says WakeUp once it
+  // has passed and no other event is due.
+  void WakeAfter(std::chrono::milliseconds delay) override;
 
   static constexpr int kMinWidth = 30;
   static constexpr int kMinHeight = 12;

@@ -89,7 +89,7 @@ Dialog::~Dialog() { ui_.Forget(*this); }
 Control& Dialog::AddControl(std::unique_ptr<Control> control) {
   if (auto* tree = dynamic_cast<TreeView*>(control.get())) {
     const int id = tree->Id();
-    tree->onKeyDown = [this, id](const KeyEvent& key) { OnKeyNotify(id, key); };
+    tree->onKeyDown = [this, id](const KeyEvent& key) { return OnKeyNotify(id, key); };
   }
   controls_.push_back(std::move(control));
   if (!focus_ && controls_.back()->TakesFocus() && controls_.back()->Visible()) focus_ = controls_.back().get();
@@ -106,7 +106,7 @@ void Dialog::OnCommand(std::uint32_t command) {
   if (command == IdCancel) EndDialog(IdCancel);
 }
 
-void Dialog::OnKeyNotify(int, const KeyEvent&) {}
+bool Dialog::OnKeyNotify(int, const KeyEvent&) { return false; }
 
 void Dialog::OnClose() { EndDialog(IdCancel); }
 
@@ -151,6 +151,8 @@ void Dialog::MoveFocus(bool forward) {
 }
 
 void Dialog::PostCommand(std::uint32_t command) { ui_.Post(*this, command); }
+
+void Dialog::WakeAfter(std::chrono::milliseconds delay) { ui_.WakeAfter(*this, delay); }
 
 void Dialog::SendBackToFocus(const KeyEvent& back) {
   const KeyEvent press{vk::Back, back.text, false};  // Backspace stays Backspace

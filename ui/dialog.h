@@ -3,6 +3,7 @@
 // handlers they need, as a dialog procedure answers its messages.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <set>
@@ -36,8 +37,9 @@ class Dialog {
   // A command from a menu, a soft key, a posted or sent command. The
   // default ends the dialog on IdCancel with IdCancel.
   virtual void OnCommand(std::uint32_t command);
-  // A key press reached control `controlId` (TVN_KEYDOWN and the like).
-  virtual void OnKeyNotify(int controlId, const KeyEvent& key);
+  // A key press reached control `controlId` (TVN_KEYDOWN and the like),
+  // before the control acts on it; true keeps the control from acting on it.
+  virtual bool OnKeyNotify(int controlId, const KeyEvent& key);
   // A notifying list box moved to another entry.
   virtual void OnSelectionChange(int) {}
   // An overridden key (OverrideKey), on press and on release.
@@ -50,6 +52,8 @@ class Dialog {
   virtual void OnChildEnded() {}
   // A close request; the default ends the dialog with IdCancel.
   virtual void OnClose();
+  // The time asked for with WakeAfter has passed.
+  virtual void OnWakeUp() {}
   // The dialog has ended and is about to go.
   virtual void OnDestroy() {}
   // Places the controls in `client` (cells). The default lays the template
@@ -102,6 +106,8 @@ class Dialog {
 
   void PostCommand(std::uint32_t command);
   void SendCommand(std::uint32_t command) { OnCommand(command); }
+  // Has OnWakeUp called once `delay` has passed (Ui::WakeAfter).
+  void WakeAfter(std::chrono::milliseconds delay);
 
   Ui& GetUi() const { return ui_; }
   const DialogTemplate& Template() const { return template_; }

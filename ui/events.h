@@ -2,6 +2,8 @@
 // toolkit and a front end (the terminal, or a test's script and grid).
 #pragma once
 
+#include <chrono>
+
 #include "ui/keys.h"
 #include "ui/surface.h"
 
@@ -14,6 +16,7 @@ struct Event {
     HandOver,    // a second launch asked the running program to come forward
     ChildEnded,  // a program started from here ended: reap it, hear its outcome
     Close,       // the session ends (terminal closed, termination asked)
+    WakeUp,      // the time asked for with EventSource::WakeAfter has passed
   };
   Kind kind = Kind::Key;
   KeyEvent key;
@@ -28,6 +31,10 @@ class EventSource {
   // been asked for (a termination signal) and a Close is on its way. Long
   // work that keeps the loop from running asks between its steps.
   virtual bool EndAsked() { return false; }
+  // Asks for one WakeUp once `delay` has passed; the events that come
+  // meanwhile come as they would, and a new request replaces the one
+  // before. A source that cannot wait gives none.
+  virtual void WakeAfter(std::chrono::milliseconds /*delay*/) {}
 };
 
 class Renderer {

@@ -46,6 +46,11 @@ ScriptedEvents& ScriptedEvents::Close() {
   return *this;
 }
 
+ScriptedEvents& ScriptedEvents::WakeUp() {
+  script_.push_back({{Event::Kind::WakeUp, {}}, nullptr});
+  return *this;
+}
+
 ScriptedEvents& ScriptedEvents::Then(std::function<void()> check) {
   script_.push_back({{Event::Kind::Resize, {}}, std::move(check)});
   return *this;

@@ -2,8 +2,10 @@
 // it answers Close, so a test can never wait for a key that will not come.
 #pragma once
 
+#include <chrono>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string_view>
 
 #include "ui/events.h"
@@ -23,12 +25,18 @@ class ScriptedEvents : public EventSource {
   ScriptedEvents& HandOver();
   ScriptedEvents& ChildEnded();
   ScriptedEvents& Close();
+  // The wake-up a front end gives when the time asked for has passed; the
+  // script says when, whatever was asked.
+  ScriptedEvents& WakeUp();
   // Runs `check` when the script reaches this point (the screen is drawn
   // before each event is taken), to look at state in the middle of a run.
   ScriptedEvents& Then(std::function<void()> check);
 
   Event Next() override;
   bool Done() const { return script_.empty(); }
+  void WakeAfter(std::chrono::milliseconds delay) override { wakeAsked_ = delay; }
+  // The delay of the last wake-up asked for, if any.
+  std::optional<std::chrono::milliseconds> WakeAsked() const { return wakeAsked_; }
 
  private:
   struct Step {
@@ -36,6 +44,7 @@ class ScriptedEvents : public EventSource {
     std::function<void()> check;
   };
   std::deque<Step> script_;
+  std::optional<std::chrono::milliseconds> wakeAsked_;
 };
 
 }  // namespace korvane::ui

@@ -113,6 +113,12 @@ ItemHandle TreeView::GetNextItem(ItemHandle handle, TreeRelation relation) const
   return at == visible.begin() ? kNoItem : *(at - 1);  // PreviousVisible
 }
 
+std::span<const ItemHandle> TreeView::Children(ItemHandle parent) const {
+  if (parent == kNoItem) return roots_;
+  const Item* item = Find(parent);
+  return item ? std::span<const ItemHandle>(item->children) : std::span<const ItemHandle>();
+}
+
 std::u16string_view TreeView::ItemText(ItemHandle item) const {
   const Item* i = Find(item);
   return i ? std::u16string_view(i->text) : std::u16string_view();
@@ -244,7 +250,7 @@ void TreeView::Draw(Surface& surface, bool focused) const {
 
 bool TreeView::OnKey(const KeyEvent& key) {
   if (key.up) return false;
-  if (onKeyDown) onKeyDown(key);
+  if (onKeyDown && onKeyDown(key)) return true;
   Item* caret = Find(caret_);
   switch (key.key) {
     case vk::Up:

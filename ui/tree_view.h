@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,6 +40,9 @@ class TreeView : public Control {
   // The related item, or kNoItem. Root, Caret and FirstVisible ignore `handle`.
   ItemHandle GetNextItem(ItemHandle handle, TreeRelation relation) const;
   std::size_t Count() const;
+  // The children of `parent` in order (kNoItem: the top-level items), for a
+  // walk over many items; valid until the tree changes.
+  std::span<const ItemHandle> Children(ItemHandle parent) const;
 
   std::u16string_view ItemText(ItemHandle item) const;
   int ItemImage(ItemHandle item) const;
@@ -63,8 +67,9 @@ class TreeView : public Control {
   void SetImageList(std::vector<TreeGlyph> glyphs);
 
   // Told of every key press before the tree moves its caret: the owner
-  // turns keypad keys into commands here.
-  std::function<void(const KeyEvent&)> onKeyDown;
+  // turns keypad keys into commands here, and keeps a key it answers itself
+  // from the tree by returning true.
+  std::function<bool(const KeyEvent&)> onKeyDown;
 
   // When the lines do not all fit, the last column marks with an arrow that
   // more lie above (on the first row) or below (on the last row).

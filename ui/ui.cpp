@@ -1,6 +1,7 @@
 #include "ui/ui.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "ui/frame.h"
 #include "ui/message_box.h"
@@ -42,6 +43,12 @@ void Ui::Post(Dialog& target, std::uint32_t command) { posted_.push_back({&targe
 
 void Ui::Forget(Dialog& dialog) {
   std::erase_if(posted_, [&](const Posted& p) { return p.target == &dialog; });
+  if (wakeTarget_ == &dialog) wakeTarget_ = nullptr;
+}
+
+void Ui::WakeAfter(Dialog& target, std::chrono::milliseconds delay) {
+  wakeTarget_ = &target;
+  events_.WakeAfter(delay);
 }
 
 void Ui::RunPosted() {
@@ -70,6 +77,10 @@ void Ui::Dispatch(const Event& event) {
       break;
     case Event::Kind::Close:
       closing_ = true;
+      break;
+    case Event::Kind::WakeUp:
+      // Forget() dropped a target that went away.
+      if (Dialog* const wake = std::exchange(wakeTarget_, nullptr)) wake->OnWakeUp();
       break;
   }
 }

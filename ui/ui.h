@@ -4,6 +4,7 @@
 // wait cursor and message boxes. One thread; nothing here knows curses.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -39,6 +40,10 @@ class Ui {
 
   // Queues a command for `target`; it runs from whichever loop runs next.
   void Post(Dialog& target, std::uint32_t command);
+  // Calls `target`'s OnWakeUp once `delay` has passed, if it still runs
+  // then. One wake-up is asked at a time: a new request replaces the one
+  // before.
+  void WakeAfter(Dialog& target, std::chrono::milliseconds delay);
 
   // A modal message box over the dialog in front; IdOk, IdYes or IdNo
   // (Back answers IdNo, or IdOk for a box with one button).
@@ -91,6 +96,8 @@ class Ui {
   // The open pop-up menu, if any, and the dialog it belongs to.
   std::unique_ptr<class PopupMenu> popup_;
   Dialog* popupOwner_ = nullptr;
+  // Who asked for the wake-up on its way, if anyone.
+  Dialog* wakeTarget_ = nullptr;
 
   // Each key held down and the dialog that took its press. A release goes
   // to that dialog only, and only while it is in front: the Back that

@@ -41,8 +41,9 @@ class Recorder : public Dialog {
     if (command == 501) EndDialog(1);
     if (command == IdCancel) EndDialog(IdCancel);
   }
-  void OnKeyNotify(int id, const KeyEvent& key) override {
+  bool OnKeyNotify(int id, const KeyEvent& key) override {
     if (!key.up) notified.push_back({id, key.key});
+    return false;
   }
   void OnInitMenuPopup(MenuItem& popup) override {
     EnableMenuItem(popup, 42, true);
