@@ -93,6 +93,7 @@ int LoadAlbumFile(const LoadContext& context, PlaylistReader& reader, std::u16st
     // Once the title table is full nothing more can be kept: stop reading
     // rather than estimate durations that would be dropped.
     bool titlesLeftOut = false;
+    bool titlesMoved = false;
     while (!reader.AtEnd() && catalogue.TrackCount < catalogue.TrackCapacity) {
       if (!reader.ReadEntry(row)) {
         titlesLeftOut = titlesLeftOut || reader.EntryLeftOut();
@@ -102,7 +103,8 @@ int LoadAlbumFile(const LoadContext& context, PlaylistReader& reader, std::u16st
       // Where a card that moved holds the file now; a path too long for
       // its field keeps the href as read.
       if (context.movedPaths)
-        if (const auto moved = context.movedPaths->Find(track.Href.View())) track.Href.AssignWhole(*moved);
+        if (const auto moved = context.movedPaths->Find(track.Href.View()))
+          titlesMoved = track.Href.AssignWhole(*moved) || titlesMoved;
       std::uint32_t seconds = 0;
       if (track.Duration == 0 && context.estimator.Estimate(track.Href.View(), seconds)) track.Duration = seconds;
       CommitTrackRow(catalogue);
@@ -113,6 +115,7 @@ int LoadAlbumFile(const LoadContext& context, PlaylistReader& reader, std::u16st
     // A file that names no album is another tool's: a rewrite would make
     // it ours.
     catalogue.Albums[row].PartlyLoaded = titlesLeftOut || namedAfterFile || !reader.ReadWhole();
+    catalogue.Albums[row].TitlesMoved = titlesMoved;
   }
   reader.ClosePlaylist();
   return row;

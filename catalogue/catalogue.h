@@ -45,6 +45,9 @@ struct AlbumRecord {
   // a path was too long for its field, or the file held lines the reader
   // could not take whole. Never rewritten from the catalogue.
   bool PartlyLoaded = false;
+  // Some of its titles were found where a card that moved holds them now:
+  // its file still names them where they were.
+  bool TitlesMoved = false;
 };
 
 struct TrackRecord {

@@ -109,6 +109,18 @@ bool WriteSingleTitlePlaylist(const catalogue::Catalogue& catalogue, resources::
   return true;
 }
 
+bool WriteAlbumAsLoaded(const catalogue::Catalogue& catalogue, int row, std::u16string_view path) {
+  if (!IsAlbumRow(catalogue, row)) return false;
+  const catalogue::AlbumRecord& album = catalogue.Albums[row];
+  catalogue::PlaylistWriter writer(catalogue);
+  if (!writer.CreatePlaylist(path)) return false;
+  writer.WriteHeader(album.DisplayName.View(), album.Marked != 0, row);
+  for (int title = 0; title < catalogue.TrackCount; ++title)
+    if (catalogue.Tracks[title].AlbumIndex == row) writer.WriteTrackEntry(title);
+  writer.WriteFooter();
+  return writer.ClosePlaylist();
+}
+
 int DeleteAlbumFolder(std::u16string_view storageRoot, std::u16string_view mask, std::u16string_view folder) {
   if (folder.empty()) return 0;
   const bool plainName = folder != u"." && folder != u".." && folder.find(u'/') == std::u16string_view::npos &&

@@ -45,6 +45,11 @@ RewriteResult RewriteAlbumInTreeOrder(const EditContext& context, catalogue::Tre
 bool WriteSingleTitlePlaylist(const catalogue::Catalogue& catalogue, resources::Texts& texts, int titleRow,
                               std::u16string_view path);
 
+// Album `row` as the catalogue holds it, titles in table order, at `path`:
+// the album's file may name its titles where a card that moved had them.
+// False when it cannot be written whole.
+bool WriteAlbumAsLoaded(const catalogue::Catalogue& catalogue, int row, std::u16string_view path);
+
 // Deletes the entries matching `mask` in the album folder `folder` under
 // `storageRoot`, then the folder: 1 when the folder went, 0 when not (or
 // `folder` is empty), -1 when there is no such folder. The folder name comes

@@ -93,6 +93,15 @@ bool CopyFile(std::u16string_view from, std::u16string_view to) {
   return copy.Open(text::Utf16ToFileName(to)) && copy.Write(source.bytes) && copy.Commit();
 }
 
+// The album whose playlist is `playlist` when the card moved since it was
+// written, so that its file names titles where they no longer are; -1
+// otherwise.
+int AlbumWithMovedTitles(const catalogue::Catalogue& catalogue, std::u16string_view playlist) {
+  for (int row = 0; row < catalogue.AlbumCount; ++row)
+    if (catalogue.Albums[row].TitlesMoved && catalogue.Albums[row].PlaylistPath == playlist) return row;
+  return -1;
+}
+
 }  // namespace
 
 void BeginPlayerCommand(session::App& app) {
@@ -138,15 +147,20 @@ void PlayPlaylist(session::App& app, ui::Ui& ui, std::u16string_view playlist) {
   // A path with a line break or another control character reads as more
   // than one argument to the programs that open it (xdg-open took the line
   // after a break for a web address): such a playlist is handed over as a
-  // copy in the private temporary folder, under a name of our own.
+  // copy in the private temporary folder, under a name of our own. So is
+  // an album of a card that moved, written as loaded, with the paths its
+  // titles have now.
   std::u16string handed(playlist);
-  if (text::HasControlCharacter(handed)) {
+  const int moved = app.catalogue ? AlbumWithMovedTitles(*app.catalogue, playlist) : -1;
+  if (moved >= 0 || text::HasControlCharacter(handed)) {
     if (!app.tempFolder.starts_with(u'/') || text::HasControlCharacter(app.tempFolder)) {
       ShowCannotPlay(app, ui, kNoTempFolder);
       return;
     }
     handed = app.tempFolder + u"temp.asx";
-    if (!CopyFile(playlist, handed)) {
+    const bool copied =
+        moved >= 0 ? playlists::WriteAlbumAsLoaded(*app.catalogue, moved, handed) : CopyFile(playlist, handed);
+    if (!copied) {
       ui.MessageBox(app.texts.Text(kCardNotWritable), app.texts.ShortText(kErrorCaption), ui::MessageIcon::Error,
                     ui::MessageButtons::Ok);
       return;

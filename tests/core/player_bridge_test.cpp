@@ -493,6 +493,30 @@ TEST_F(PlayerBridgeTest, APlaylistWhosePathHoldsAControlCharacterIsPlayedThrough
   EXPECT_EQ(testing::ReadFile(text::Utf16ToFileName(copy)), testing::ReadFile(odd));
 }
 
+// A card mounted elsewhere when its selection was saved: the player gets
+// the selection as loaded, its titles where the card holds them now, and
+// the card's own file stays as it was.
+TEST_F(PlayerBridgeTest, ASelectionOfACardThatMovedIsPlayedWithThePathsThatWork) {
+  const auto now = card.card / "Rock/a.mp3";
+  std::filesystem::create_directories(now.parent_path());
+  testing::WriteFile(now, "audio");
+  const std::string written =
+      testing::PlaylistText("My Selection", true, {{"a", "X", "/media/ann/CARD/Rock/a.mp3", 10}});
+  testing::WriteFile(card.card / "MySelection.asx", written);
+  card.Load();
+  catalogue::PathText saved;
+  ASSERT_TRUE(catalogue::GetMySelectionPath(*app().catalogue, saved));
+
+  ui::Ui& ui = card.NewScreen();
+  PlayPlaylist(app(), ui, saved.View());
+  const std::u16string copy = app().tempFolder + u"temp.asx";
+  EXPECT_EQ(opener.opened, std::vector<std::u16string>{copy});
+  const std::string handed = testing::ReadFile(text::Utf16ToFileName(copy));
+  EXPECT_NE(handed.find(now.string()), std::string::npos) << handed;
+  EXPECT_EQ(handed.find("/media/ann"), std::string::npos) << handed;
+  EXPECT_EQ(testing::ReadFile(card.card / "MySelection.asx"), written);
+}
+
 TEST_F(PlayerBridgeTest, PoundWithoutMySelectionTellsNoSelectionAndOpensNothing) {
   ui::Ui& ui = card.NewScreen();
   card.Events().Press(ui::vk::Pound).Then([&] {
