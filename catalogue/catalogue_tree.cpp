@@ -137,11 +137,16 @@ void CatalogueTree::ReselectByName(std::u16string_view name) {
 
 TreeSearchIndex CatalogueTree::BuildSearchIndex() const {
   TreeSearchIndex index;
+  // Read from the items, which lie close together, rather than from the
+  // rows, which are far apart: on a large card that is most of the time.
   for (const ui::ItemHandle album : tree_.Children(ui::kNoItem)) {
-    index.Add(album, catalogue_.Albums[ItemRow(tree_.ItemData(album))].DisplayName.View());
+    index.Add(album, tree_.ItemText(album));
     for (const ui::ItemHandle title : tree_.Children(album)) {
-      const TrackRecord& track = catalogue_.Tracks[ItemRow(tree_.ItemData(title))];
-      index.Add(title, track.Title.View(), track.Author.View());
+      // "Title (03'25")": the duration holds no " (".
+      std::u16string_view name = tree_.ItemText(title);
+      name = name.substr(0, name.rfind(u" ("));
+      const auto author = tree_.Children(title);
+      index.Add(title, name, author.empty() ? std::u16string_view() : tree_.ItemText(author.front()));
     }
   }
   return index;

@@ -69,6 +69,8 @@ constexpr auto kTwoLetters = std::to_array<TwoLetters>({
     {0x1E9E, u"ss"},  // ẞ
 });
 
+static_assert(std::ranges::all_of(kTwoLetters, [](const TwoLetters& r) { return r.letters.size() == 2; }));
+
 constexpr char16_t kFirstCombiningMark = 0x0300;
 constexpr char16_t kLastCombiningMark = 0x036F;
 
@@ -91,10 +93,13 @@ char16_t Small(char16_t unit) {
 }  // namespace
 
 void AppendFoldedForSearch(std::u16string& out, std::u16string_view text) {
-  out.reserve(out.size() + text.size());
+  // Written in place: a unit folds to at most two.
+  const std::size_t start = out.size();
+  out.resize(start + 2 * text.size());
+  char16_t* next = out.data() + start;
   for (const char16_t unit : text) {
     if (unit < 0x80) {
-      out += Small(unit);
+      *next++ = unit >= u'A' && unit <= u'Z' ? static_cast<char16_t>(unit + 0x20) : unit;
       continue;
     }
     if (unit >= kFirstCombiningMark && unit <= kLastCombiningMark) continue;
@@ -103,13 +108,15 @@ void AppendFoldedForSearch(std::u16string& out, std::u16string_view text) {
     if (entry == u'*') {
       const auto* row =
           std::find_if(kTwoLetters.begin(), kTwoLetters.end(), [unit](const TwoLetters& r) { return r.unit == unit; });
-      out += row->letters;
+      *next++ = row->letters[0];
+      *next++ = row->letters[1];
     } else if (entry != 0 && entry != u'.') {
-      out += entry;
+      *next++ = entry;
     } else {
-      out += Small(unit);
+      *next++ = Small(unit);
     }
   }
+  out.resize(static_cast<std::size_t>(next - out.data()));
 }
 
 }  // namespace korvane::text
