@@ -26,11 +26,13 @@ class FindAsYouTypeTest : public ::testing::Test, public testing::AppOnCard {
  protected:
   FindAsYouTypeTest() {
     // In the tree: Été 2024, Soleil, Plage, Hiver, Noël blanc, Neige, Mix,
-    // Ete indien, Cœur, AC/DC Live, Thunder. The caret starts on Été 2024.
+    // Ete indien, Cœur, AC/DC Live, Thunder, Rock, Song (live), L'amour. The
+    // caret starts on Été 2024.
     Write("a.asx", "Été 2024", {{"Soleil", "Ann"}, {"Plage", "Ann"}});
     Write("b.asx", "Hiver", {{"Noël blanc", "Bob"}, {"Neige", "Ann"}});
     Write("c.asx", "Mix", {{"Ete indien", "Zoë Straße"}, {"Cœur", "Ann"}});
     Write("d.asx", "AC/DC Live", {{"Thunder", "Ann"}});
+    Write("e.asx", "Rock", {{"Song (live)", "Ann"}, {"L'amour", "Ann"}});
   }
 
   void Write(const std::string& file, const std::string& name,
@@ -53,7 +55,7 @@ class FindAsYouTypeTest : public ::testing::Test, public testing::AppOnCard {
   std::string Caret() const {
     const ui::TreeView& tree = window->Tree();
     const std::string text = text::U8(tree.ItemText(tree.GetNextItem(ui::kNoItem, ui::TreeRelation::Caret)));
-    return text.substr(0, text.find(" ("));
+    return text.substr(0, text.rfind(" ("));
   }
   bool CaretAlbumOpen() const {
     const ui::TreeView& tree = window->Tree();
@@ -91,7 +93,9 @@ TEST_F(FindAsYouTypeTest, TypingFindsTheNextAlbumOrTitleByNameOrArtistWhateverCa
       {u"ete", "Ete indien", true, "the next match, after the caret's own album"},
       {u"mix", "Mix", false, "an album whose titles hold no such text"},
       {u"ac/dc", "AC/DC Live", false, "punctuation"},
-      {u"thunder", "Thunder", true, "the last item"},
+      {u"thunder", "Thunder", true, "a title of another album"},
+      {u"(live)", "Song (live)", true, "brackets of the name, not of the duration"},
+      {u"'", "L'amour", true, "an apostrophe of the name, not of a duration"},
   };
   for (const Case& c : cases) {
     Open();

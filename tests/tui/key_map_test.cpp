@@ -75,6 +75,10 @@ TEST(KeyDecoder, CharactersBecomeTheHandsetKeys) {
       {U"a", {{vk::None, U'a'}}},
       {U"é", {{vk::None, U'é'}}},
       {U"漢", {{vk::None, U'漢'}}},
+      // and for finding in the tree: blanks, capitals and punctuation too
+      {U" ", {{vk::None, U' '}}},
+      {U"/", {{vk::None, U'/'}}},
+      {U"Z'.", {{vk::None, U'Z'}, {vk::None, U'\''}, {vk::None, U'.'}}},
       // controls that are no key give nothing
       {U"\t", {}},
       {U"\x01", {}},
