@@ -6,9 +6,11 @@
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 #include "core/app_on_card.h"
 #include "resources/menus.h"
+#include "shell/keypad.h"
 #include "shell/main_window.h"
 #include "ui/keys.h"
 
@@ -220,6 +222,37 @@ TEST_F(FindAsYouTypeTest, OtherKeysKeepTheirMeaningAndEndTheSearch) {
   // Star unticks, with or without a search.
   Events().Type(u"noel").Press(vk::Star).Then([&] { EXPECT_EQ(app->catalogue->Totals.CheckedCount, 0); });
   Run();
+}
+
+// Every key the tree and the keypad answer is left to them, and ends a
+// search that shows: only Down with a text and Back are the search's.
+TEST_F(FindAsYouTypeTest, EveryKeyOfTheTreeAndTheKeypadIsLeftToThem) {
+  Load();
+  ui::TreeView tree(157);
+  catalogue::CatalogueTree shown(*app->catalogue, tree);
+  shown.BuildCatalogueTree();
+  FindAsYouType find(shown, [this] { return now; });
+  std::vector<ui::KeyEvent> others;
+  for (const KeypadKey& key : KeypadKeys()) others.push_back({key.key, 0, false});
+  for (int digit = 0; digit <= 9; ++digit)
+    others.push_back({ui::DigitKey(digit), static_cast<char32_t>(U'0' + digit), false});
+  for (const ui::VirtualKey key : {vk::Up, vk::Left, vk::Right, vk::Action, vk::SoftLeft, vk::SoftRight, vk::Record,
+                                   vk::Home, vk::End, vk::Delete})
+    others.push_back({key, 0, false});
+  others.push_back({vk::Star, U'*', false});
+  others.push_back({vk::Pound, U'#', false});
+  for (const ui::KeyEvent& key : others) {
+    EXPECT_FALSE(find.OnKey(key)) << "with no search: " << key.key;
+    ASSERT_TRUE(find.OnKey({vk::None, U'h', false}));
+    EXPECT_FALSE(find.OnKey(key)) << key.key;
+    EXPECT_FALSE(find.Active()) << key.key;
+  }
+  // Back, Backspace and Down are the tree's when no search shows.
+  for (const ui::KeyEvent& key :
+       {ui::KeyEvent{vk::Back}, ui::KeyEvent{vk::Back, ui::kBackspaceText}, ui::KeyEvent{vk::Down}})
+    EXPECT_FALSE(find.OnKey(key)) << key.key;
+  // A release is nobody's.
+  EXPECT_FALSE(find.OnKey({vk::None, U'h', true}));
 }
 
 TEST_F(FindAsYouTypeTest, AnOpenMenuStillTakesTheLetters) {
