@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <climits>
 
 #include "text/unicode.h"
@@ -42,16 +41,10 @@ std::string Joined(const std::vector<std::string_view>& steps, std::size_t first
   return path;
 }
 
-// Whether something is at `path`, links followed as opening it would.
-bool Exists(const std::string& path) {
+// Whether `path` is a folder, links followed as opening a file in it would.
+bool IsFolder(const std::string& path) {
   struct stat st {};
-  return ::stat(path.c_str(), &st) == 0;
-}
-
-// Whether nothing is at `path` nor can be under it.
-bool Gone(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR);
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 // The kind of what `path` itself is: a link is a link, never what it names.
@@ -65,16 +58,14 @@ bool IsOfKind(const std::string& path, mode_t kind) {
 MovedPaths::MovedPaths(std::u16string_view storageRoot) : root_(text::Utf16ToFileName(storageRoot)) {}
 
 std::optional<std::u16string> MovedPaths::Find(std::u16string_view href) {
-  if (root_.empty()) return std::nullopt;
+  if (root_.empty() || InFolderThatIsThere(href)) return std::nullopt;
   const std::string path = text::Utf16ToFileName(href);
   const auto steps = StepsOf(path);
   if (!steps || steps->size() < kShortestTail) return std::nullopt;
   const auto move = std::ranges::find_if(moves_, [&](const Move& m) {
     return m.droppedSteps + kShortestTail <= steps->size() && Joined(*steps, 0, m.droppedSteps) == m.oldPrefix;
   });
-  const bool known = move != moves_.end();
-  if (!(known && move->oldPrefixGone) && Exists(path)) return std::nullopt;
-  if (known && IsFileBelowRoot(*steps, move->droppedSteps)) {
+  if (move != moves_.end() && IsFileBelowRoot(*steps, move->droppedSteps)) {
     std::rotate(moves_.begin(), move, move + 1);
     return text::FileNameToUtf16(BelowRoot(*steps, moves_.front().droppedSteps));
   }
@@ -84,6 +75,17 @@ std::optional<std::u16string> MovedPaths::Find(std::u16string_view href) {
     return text::FileNameToUtf16(BelowRoot(*steps, dropped));
   }
   return std::nullopt;
+}
+
+bool MovedPaths::InFolderThatIsThere(std::u16string_view href) {
+  const auto slash = href.rfind(u'/');
+  if (slash == std::u16string_view::npos || slash == 0) return false;
+  const std::u16string_view folder = href.substr(0, slash);
+  if (folder != lastFolder_) {
+    lastFolder_.assign(folder);
+    lastFolderThere_ = IsFolder(text::Utf16ToFileName(folder));
+  }
+  return lastFolderThere_;
 }
 
 bool MovedPaths::IsFileBelowRoot(const std::vector<std::string_view>& steps, std::size_t first) {
@@ -107,7 +109,6 @@ std::string MovedPaths::BelowRoot(const std::vector<std::string_view>& steps, st
 void MovedPaths::Remember(const std::vector<std::string_view>& steps, std::size_t droppedSteps) {
   Move move{Joined(steps, 0, droppedSteps), droppedSteps};
   std::erase_if(moves_, [&](const Move& m) { return m.oldPrefix == move.oldPrefix; });
-  move.oldPrefixGone = droppedSteps > 0 && Gone(move.oldPrefix);
   moves_.insert(moves_.begin(), std::move(move));
   if (moves_.size() > kRememberedMoves) moves_.pop_back();
 }

@@ -13,11 +13,16 @@
 // letter case (exFAT, FAT32) the file system itself matches them.
 //
 // One object serves one loading of the card. The leading steps that a find
-// dropped are remembered and tried first for the following hrefs (when no
-// folder was at those steps, an href under them is not looked at), and the
+// dropped are remembered and tried first for the following hrefs, and the
 // folders found below the root are not looked at again: the titles of a
 // card share their old mount point and their album folders, so each costs
 // about one look-up.
+//
+// An href whose folder is there names a card that did not move: a title
+// missing from a folder that is there is missing, not moved, and is looked
+// at no further. Titles of one album follow each other and share their
+// folder, so a card that did not move costs one look at each album's
+// folder, not one at each title.
 #pragma once
 
 #include <cstddef>
@@ -47,11 +52,13 @@ class MovedPaths {
   struct Move {
     std::string oldPrefix;  // the dropped steps, each after a "/"
     std::size_t droppedSteps = 0;
-    bool oldPrefixGone = false;  // nothing is there, so nothing under it either
   };
 
   // Whether the steps of `steps` from `first` on name a regular file below
   // the root, through folders that are not links.
+  // Whether the folder of `href` is there (the last folder asked about is
+  // remembered).
+  bool InFolderThatIsThere(std::u16string_view href);
   bool IsFileBelowRoot(const std::vector<std::string_view>& steps, std::size_t first);
   std::string BelowRoot(const std::vector<std::string_view>& steps, std::size_t first) const;
   void Remember(const std::vector<std::string_view>& steps, std::size_t droppedSteps);
@@ -59,6 +66,8 @@ class MovedPaths {
   std::string root_;
   std::vector<Move> moves_;                  // the latest first
   std::unordered_set<std::string> folders_;  // below the root, seen to be folders and not links
+  std::u16string lastFolder_;                // of the last href looked at, and whether it is there
+  bool lastFolderThere_ = false;
 };
 
 }  // namespace korvane::catalogue

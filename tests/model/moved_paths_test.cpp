@@ -69,6 +69,8 @@ TEST_F(MovedPathsTest, AnHrefThatNamesNothingIsFoundBelowTheRootByItsTail) {
       // A file where the href says is left alone, outside the card too.
       {(Outside() / "Rock/a.mp3").string(), ""},
       {(Card() / "Rock/a.mp3").string(), ""},
+      // A title missing from a folder that is there is missing, not moved.
+      {(Outside() / "Rock/d.mp3").string(), ""},
       // Through a link the card holds: its tails lead out of the card.
       {Old() + "/Linked/s.mp3", ""},
       {Old() + "/Rock/link.mp3", ""},
