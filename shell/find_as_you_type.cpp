@@ -2,11 +2,16 @@
 
 #include <algorithm>
 
+#include "catalogue/catalogue.h"
 #include "text/search_fold.h"
 #include "text/unicode.h"
 
 namespace korvane::shell {
 namespace {
+
+// Far more than any name folds to (each unit of a name gives at most two):
+// a key held down cannot make every later key slower.
+constexpr std::size_t kMaxTyped = 4 * catalogue::NameChars;
 
 // A character typed to be found: what a key types beside the keypad's and
 // the edit keys, none of the controls.
@@ -31,7 +36,7 @@ bool FindAsYouType::OnKey(const ui::KeyEvent& key) {
     if (starts) Start();
     lastKey_ = now_();
     // A "/" that starts a search only shows it.
-    if (starts && key.text == U'/') return true;
+    if ((starts && key.text == U'/') || typed_.size() >= kMaxTyped) return true;
     text::AppendCodePoint(typed_, key.text);
     Search(from_);
     return true;

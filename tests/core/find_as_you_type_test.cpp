@@ -72,6 +72,16 @@ class FindAsYouTypeTest : public ::testing::Test, public testing::AppOnCard {
     return first == std::string::npos ? "" : row.substr(first, row.find_last_not_of(' ') - first + 1);
   }
 
+  // A search on the card's tree, without a window.
+  struct TreeAlone {
+    TreeAlone(catalogue::Catalogue& tables, FindAsYouType::Now clock) : shown(tables, tree), find(shown, clock) {
+      shown.BuildCatalogueTree();
+    }
+    ui::TreeView tree{157};
+    catalogue::CatalogueTree shown;
+    FindAsYouType find;
+  };
+
   FindAsYouType::Clock::time_point now{};
   std::unique_ptr<MainWindow> window;
 };
@@ -228,10 +238,8 @@ TEST_F(FindAsYouTypeTest, OtherKeysKeepTheirMeaningAndEndTheSearch) {
 // search that shows: only Down with a text and Back are the search's.
 TEST_F(FindAsYouTypeTest, EveryKeyOfTheTreeAndTheKeypadIsLeftToThem) {
   Load();
-  ui::TreeView tree(157);
-  catalogue::CatalogueTree shown(*app->catalogue, tree);
-  shown.BuildCatalogueTree();
-  FindAsYouType find(shown, [this] { return now; });
+  TreeAlone alone(*app->catalogue, [this] { return now; });
+  FindAsYouType& find = alone.find;
   std::vector<ui::KeyEvent> others;
   for (const KeypadKey& key : KeypadKeys()) others.push_back({key.key, 0, false});
   for (int digit = 0; digit <= 9; ++digit)
@@ -253,6 +261,17 @@ TEST_F(FindAsYouTypeTest, EveryKeyOfTheTreeAndTheKeypadIsLeftToThem) {
     EXPECT_FALSE(find.OnKey(key)) << key.key;
   // A release is nobody's.
   EXPECT_FALSE(find.OnKey({vk::None, U'h', true}));
+}
+
+// A key held down takes its characters but stops growing the text once it
+// is longer than any name could hold.
+TEST_F(FindAsYouTypeTest, AKeyHeldDownStopsGrowingTheText) {
+  Load();
+  TreeAlone alone(*app->catalogue, [this] { return now; });
+  FindAsYouType& find = alone.find;
+  for (int i = 0; i < 1000; ++i) ASSERT_TRUE(find.OnKey({vk::None, U'a', false}));
+  EXPECT_EQ(find.Typed(), std::u16string(4 * catalogue::NameChars, u'a'));
+  EXPECT_FALSE(find.Found());
 }
 
 TEST_F(FindAsYouTypeTest, AnOpenMenuStillTakesTheLetters) {
