@@ -13,6 +13,7 @@
 
 #include "platform/card_source.h"
 #include "resources/text_ids.h"
+#include "text/marks.h"
 #include "text/unicode.h"
 
 namespace korvane::shell {
@@ -116,14 +117,13 @@ bool CopyFileOnce(const Fd& source, const Fd& target, const std::string& name) {
 // or 60039 when everything was done but not synced.
 void TellUndone(ui::Ui& ui, resources::Texts& texts, std::uint32_t undoneText, const AutorunChange& change) {
   if (change.Done()) return;
-  std::u16string message(texts.Text(change.undone.empty() ? kNotSynced : undoneText));
   std::u16string names;
   for (std::size_t i = 0; i < change.undone.size() && i < kNamesShown; ++i) {
     if (i > 0) names += u", ";
     names += text::U16(change.undone[i]);
   }
   if (change.undone.size() > kNamesShown) names += u", …";
-  if (const auto at = message.find(u"%s"); at != std::u16string::npos) message.replace(at, 2, names);
+  const std::u16string message = text::FillMarks(texts.Text(change.undone.empty() ? kNotSynced : undoneText), {names});
   ui.MessageBox(message, texts.ShortText(kErrorCaption), ui::MessageIcon::Error, ui::MessageButtons::Ok);
 }
 

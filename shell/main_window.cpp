@@ -28,6 +28,7 @@
 #include "shell/menu_state.h"
 #include "shell/not_shown_notice.h"
 #include "shell/player_bridge.h"
+#include "text/marks.h"
 #include "text/unicode.h"
 #include "ui/static_text.h"
 #include "ui/ui.h"
@@ -146,9 +147,8 @@ void MainWindow::ShowFind() {
     notice.Show(false);
     return;
   }
-  std::u16string line(app_.texts.Text(find_->Found() ? text_id::kFindTyped : text_id::kFindNoMatch));
-  if (const auto mark = line.find(u"%s"); mark != std::u16string::npos) line.replace(mark, 2, find_->Typed());
-  notice.SetText(line);
+  notice.SetText(
+      text::FillMarks(app_.texts.Text(find_->Found() ? text_id::kFindTyped : text_id::kFindNoMatch), {find_->Typed()}));
   notice.Show(true);
   WakeAfter(find_->TimeLeft());
 }

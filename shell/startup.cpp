@@ -4,6 +4,7 @@
 
 #include "resources/text_ids.h"
 #include "shell/main_window.h"
+#include "text/marks.h"
 #include "text/unicode.h"
 
 namespace korvane::shell {
@@ -21,9 +22,8 @@ int RunMainWindow(session::App& app, ui::Ui& ui) {
 
 void TellUnusedSettings(session::App& app, ui::Ui& ui) {
   if (app.unusedSettingsFile.empty()) return;
-  std::u16string message(app.texts.Text(kSettingsNotUsed));
-  if (const auto at = message.find(u"%s"); at != std::u16string::npos)
-    message.replace(at, 2, text::FileNameToUtf16(app.unusedSettingsFile));
+  const std::u16string message =
+      text::FillMarks(app.texts.Text(kSettingsNotUsed), {text::FileNameToUtf16(app.unusedSettingsFile)});
   app.unusedSettingsFile.clear();
   ui.MessageBox(message, app.texts.ShortText(kErrorCaption), ui::MessageIcon::Warning, ui::MessageButtons::Ok);
 }
