@@ -29,7 +29,7 @@ inline constexpr std::size_t LinePieceChars = 498;
 inline constexpr std::size_t PathRoom = LinePieceChars + 2;
 
 using NameText = text::FixedText<NameChars>;
-using PathText = text::FixedText<PathRoom>;
+using PathText = text::BoundedText<PathRoom>;
 using DurationText = text::FixedText<24>;
 
 // A tree item as the tree view hands it out; 0 means none.

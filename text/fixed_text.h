@@ -1,8 +1,10 @@
-// Fixed-width, zero-terminated UTF-16 text fields.
+// Bounded, zero-terminated UTF-16 text fields.
 //
 // A FixedText<N> holds at most N - 1 code units followed by a terminator,
 // like the handset's WCHAR[N] buffers. Every cut goes through Assign(), which
-// never leaves half of a surrogate pair behind.
+// never leaves half of a surrogate pair behind. A BoundedText<N> keeps the
+// same bound and cuts, but takes only the room its text needs: for fields
+// with a large bound that most texts use little of, as paths.
 #pragma once
 
 #include <algorithm>
@@ -67,6 +69,42 @@ class FixedText {
  private:
   std::array<char16_t, N> units_{};
   std::size_t length_ = 0;
+};
+
+template <std::size_t N>
+class BoundedText {
+  static_assert(N >= 1, "room for the terminator");
+
+ public:
+  static constexpr std::size_t Capacity = N - 1;  // units of text
+
+  BoundedText() = default;
+  BoundedText(std::u16string_view s) { Assign(s); }  // NOLINT: implicit on purpose
+
+  // As FixedText's.
+  bool Assign(std::u16string_view s) {
+    units_.assign(s.substr(0, FittingLength(s, Capacity)));
+    return units_.size() == s.size();
+  }
+  bool AssignWhole(std::u16string_view s) {
+    if (s.size() > Capacity) return false;
+    units_.assign(s);
+    return true;
+  }
+
+  void Clear() { units_.clear(); }
+
+  std::u16string_view View() const { return units_; }
+  const char16_t* CStr() const { return units_.c_str(); }
+  std::size_t Size() const { return units_.size(); }
+  bool Empty() const { return units_.empty(); }
+  std::u16string Str() const { return units_; }
+
+  friend bool operator==(const BoundedText& a, const BoundedText& b) { return a.units_ == b.units_; }
+  friend bool operator==(const BoundedText& a, std::u16string_view b) { return a.View() == b; }
+
+ private:
+  std::u16string units_;
 };
 
 }  // namespace korvane::text
