@@ -121,13 +121,13 @@ TEST_F(FindAsYouTypeTest, TypingFindsTheNextAlbumOrTitleByNameOrArtistWhateverCa
 }
 
 TEST_F(FindAsYouTypeTest, NoMatchKeepsTheCaretAndSaysSoInBothLanguages) {
-  for (const auto& [offset, said] : {std::pair{resources::EnglishOffset, "Find: hivers (no match)"},
-                                     std::pair{resources::FrenchOffset, "Recherche : hivers (introuvable)"}}) {
-    SetLanguage(offset);
+  for (const auto& language : {std::pair{resources::EnglishOffset, "Find: hivers (no match)"},
+                               std::pair{resources::FrenchOffset, "Recherche : hivers (introuvable)"}}) {
+    SetLanguage(language.first);
     Open();
     Events().Type(u"hivers").Then([&] {
       EXPECT_EQ(Caret(), "Hiver") << "the last match stays";
-      EXPECT_EQ(Status(), said);
+      EXPECT_EQ(Status(), language.second);
     });
     Run();
   }
