@@ -94,17 +94,7 @@ void PrintJson(const Catalogue& cat) {
   const auto titles = TitlesByAlbum(cat);
   for (int row = 0; row < cat.AlbumCount; ++row) {
     const auto& album = cat.Albums[row];
-    json.BeginObject()
-        .Key("DisplayName")
-        .String(U8(album.DisplayName.View()))
-        .Key("SourceFolder")
-        .String(U8(album.SourceFolder.View()))
-        .Key("Marked")
-        .Bool(album.Marked != 0)
-        .Key("PlaylistPath")
-        .String(U8(album.PlaylistPath.View()))
-        .Key("Titles")
-        .BeginArray();
+    BeginAlbumJson(json, album).Key("PlaylistPath").String(U8(album.PlaylistPath.View())).Key("Titles").BeginArray();
     for (const int t : titles[static_cast<std::size_t>(row)]) TrackJson(json, cat.Tracks[t]);
     json.EndArray().EndObject();
   }

@@ -23,8 +23,6 @@ constexpr const char* kUsage =
     "with these names, the titles in an array under Titles. Exit 1 when FILE\n"
     "is not a playlist Korvane can read.\n";
 
-using text::U8;
-
 void PrintText(const catalogue::Catalogue& cat, int row) {
   const auto& album = cat.Albums[row];
   std::printf("DisplayName: %s\nSourceFolder: %s\nMarked: %d\nTitles: %d\n",
@@ -41,15 +39,7 @@ void PrintText(const catalogue::Catalogue& cat, int row) {
 void PrintJson(const catalogue::Catalogue& cat, int row) {
   const auto& album = cat.Albums[row];
   JsonWriter json;
-  json.BeginObject()
-      .Key("DisplayName")
-      .String(U8(album.DisplayName.View()))
-      .Key("SourceFolder")
-      .String(U8(album.SourceFolder.View()))
-      .Key("Marked")
-      .Bool(album.Marked != 0)
-      .Key("Titles")
-      .BeginArray();
+  BeginAlbumJson(json, album).Key("Titles").BeginArray();
   for (int i = 0; i < cat.TrackCount; ++i) TrackJson(json, cat.Tracks[i]);
   json.EndArray().EndObject();
   std::printf("%s\n", json.Text().c_str());

@@ -4,6 +4,16 @@
 
 namespace korvane::inspect {
 
+JsonWriter& BeginAlbumJson(JsonWriter& json, const catalogue::AlbumRecord& album) {
+  return json.BeginObject()
+      .Key("DisplayName")
+      .String(text::U8(album.DisplayName.View()))
+      .Key("SourceFolder")
+      .String(text::U8(album.SourceFolder.View()))
+      .Key("Marked")
+      .Bool(album.Marked != 0);
+}
+
 JsonWriter& TrackJson(JsonWriter& json, const catalogue::TrackRecord& track) {
   return json.BeginObject()
       .Key("Title")
