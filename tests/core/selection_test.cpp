@@ -85,6 +85,16 @@ class SelectionTest : public ::testing::Test {
     Reload();
   }
 
+  // One album of titles named after their seconds ("d300"), and the draws
+  // the random source will give.
+  void LoadDurations(const std::vector<std::uint32_t>& durations, const std::vector<std::uint32_t>& script) {
+    AlbumFile album{"a.asx", "Alpha", false, {}};
+    for (const auto d : durations) album.titles.emplace_back("d" + std::to_string(d), d);
+    Load({album});
+    random.script = script;
+    random.calls = 0;
+  }
+
   void Reload() {
     catalogue::NoDurationEstimates none;
     catalogue::ResetCatalogue(*cat);
@@ -293,11 +303,7 @@ TEST_F(RandomSelectionTest, ByDurationWritesATitleOnlyWhenItBringsTheSumCloser) 
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    AlbumFile album{"a.asx", "Alpha", false, {}};
-    for (const auto d : c.durations) album.titles.emplace_back("d" + std::to_string(d), d);
-    Load({album});
-    random.script = c.script;
-    random.calls = 0;
+    LoadDurations(c.durations, c.script);
     EXPECT_EQ(MakeRandomByDuration(Context(), Path(), c.target, AllAlbums), 1);
     EXPECT_EQ(Written(), c.expected);
     EXPECT_EQ(random.calls, c.script.size());  // one draw per title examined
@@ -329,11 +335,7 @@ TEST_F(RandomSelectionTest, ClosestDrawsEveryTitleThenWritesTheNearestSetInDrawn
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    AlbumFile album{"a.asx", "Alpha", false, {}};
-    for (const auto d : c.durations) album.titles.emplace_back("d" + std::to_string(d), d);
-    Load({album});
-    random.script = c.script;
-    random.calls = 0;
+    LoadDurations(c.durations, c.script);
     EXPECT_EQ(MakeRandomClosest(Context(), Path(), c.target, AllAlbums), 1);
     EXPECT_EQ(Written(), c.expected);
     EXPECT_EQ(random.calls, c.script.size());  // one draw per title of the source
