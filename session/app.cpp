@@ -5,6 +5,7 @@
 
 #include "platform/leftover_files.h"
 #include "platform/program_files.h"
+#include "resources/text_ids.h"
 #include "text/unicode.h"
 
 namespace korvane::session {
@@ -38,7 +39,7 @@ void App::Start(std::string_view privateTempFolder) {
   // so whoever holds the catalogue keeps holding it.
   *catalogue = catalogue::Catalogue({static_cast<int>(settings.MaxAlbums), static_cast<int>(settings.MaxTracks)});
   tempFolder = text::FileNameToUtf16(privateTempFolder);
-  const std::u16string_view page = texts.ShortText(60016);
+  const std::u16string_view page = texts.ShortText(resources::text_id::kHelpTitle);
   if (!page.empty()) {
     const std::string relative =
         std::string(settings.LanguageOffset != 0 ? "help/en/" : "help/fr/") + text::Utf16ToFileName(page) + ".htm";
